@@ -18,6 +18,7 @@
 #include <QNetworkRequest>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -387,26 +388,63 @@ bool OnlineDrawUpdate::run(const QString& resultsBase)
     }
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    m_page.clear();
+    m_largestHeld = 0;
     m_reply = m_network->get(request);
+    // Without a bound the network thread reads as fast as the answer comes, into a buffer of the reply that only
+    // the end of the transfer empties: a page that never ends would take all memory before any check of its size.
+    m_reply->setReadBufferSize(ReadBufferSize);
+    connect(m_reply, &QNetworkReply::readyRead, this, &OnlineDrawUpdate::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &OnlineDrawUpdate::onReplyFinished);
-    // A page beyond any results page is not read further: the transfer is aborted, which counts as no page.
-    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
-        if (received > MaxPageBytes && m_reply)
-            m_reply->abort();
-    });
     m_limit->start(m_timeLimitMs);
     return true;
 }
 
-void OnlineDrawUpdate::onTimeLimit()
+void OnlineDrawUpdate::onReadyRead()
 {
-    if (m_reply) {
-        QNetworkReply* reply = m_reply;
+    // A page beyond any results page is not read further: the transfer is dropped, which counts as no page.
+    if (!takeArrived())
+        endWithoutPage();
+}
+
+bool OnlineDrawUpdate::takeArrived()
+{
+    while (m_reply && m_reply->bytesAvailable() > 0) {
+        m_largestHeld = std::max<qint64>(m_largestHeld, m_page.size() + m_reply->bytesAvailable());
+        const QByteArray piece = m_reply->read(ReadBufferSize);
+        if (piece.isEmpty())
+            break;
+        if (m_page.size() + piece.size() > MaxPageBytes)
+            return false;
+        m_page += piece;
+    }
+    return true;
+}
+
+void OnlineDrawUpdate::endWithoutPage()
+{
+    m_limit->stop();
+    dropReply();
+    m_page = QByteArray();
+    emit waitingForPage(false);
+    emit statusText(PageUnavailableText);
+    finish();
+}
+
+void OnlineDrawUpdate::dropReply()
+{
+    if (QNetworkReply* reply = m_reply) {
         m_reply = nullptr;
         reply->disconnect(this);
         reply->abort();
         reply->deleteLater();
     }
+}
+
+void OnlineDrawUpdate::onTimeLimit()
+{
+    dropReply();
+    m_page = QByteArray();
     m_dialogs.message(m_dialogParent, QStringLiteral("提示"),
                       QStringLiteral("服务器暂时无法响应你的更新请求，请稍后再试！"), DialogService::Icon::Warning);
     finish();
@@ -414,17 +452,21 @@ void OnlineDrawUpdate::onTimeLimit()
 
 void OnlineDrawUpdate::onReplyFinished()
 {
+    if (!m_reply)
+        return;
+    if (!takeArrived()) {
+        endWithoutPage();
+        return;
+    }
     m_limit->stop();
     QNetworkReply* reply = m_reply;
     m_reply = nullptr;
-    if (!reply)
-        return;
     reply->deleteLater();
-    const QByteArray body = reply->readAll();
+    const QByteArray body = std::exchange(m_page, QByteArray());
     emit waitingForPage(false);
     // A transfer that failed or broke off is no page: lines that happen to parse in a partial body would be
     // stored as draws, and the date would stop the retry.
-    if (!isCompleteReply(*reply, body) || body.size() > MaxPageBytes) {
+    if (!isCompleteReply(*reply, body)) {
         emit statusText(PageUnavailableText);
         finish();
         return;

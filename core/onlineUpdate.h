@@ -31,6 +31,8 @@ public:
     static constexpr int DefaultTimeLimitMs = 15000;
     // The results page is a few kilobytes; a larger answer is no page.
     static constexpr qint64 MaxPageBytes = 1024 * 1024;
+    // The most of the answer the reply keeps before it is read; what follows waits in the network meanwhile.
+    static constexpr qint64 ReadBufferSize = 64 * 1024;
 
     // settingsPath: YarvSet.ini, whose section Update key Date records the last run that got a valid page and
     // refused nothing of it.
@@ -45,6 +47,9 @@ public:
     void setToday(std::function<QDate()> today) { m_today = std::move(today); }
 
     bool isRunning() const { return m_running; }
+    // The most bytes of the last run's answer held at once, the page taken so far and what the reply kept unread:
+    // whatever a server sends, no more than the cap and about one read buffer.
+    qint64 largestHeld() const { return m_largestHeld; }
 
     // One update run. Ends at once (emitting finished) when Update/Date holds today's date; else fetches
     // the page under resultsBase (settings U1; the built-in address when blank). False, doing nothing, when
@@ -109,7 +114,14 @@ signals:
     void finished();
 
 private:
+    void onReadyRead();
+    // Moves what the reply holds into the page, a piece at a time. False once the page would pass its cap: the
+    // piece that would is not kept.
+    bool takeArrived();
     void onReplyFinished();
+    // Ends a run whose answer is no page, the transfer dropped, as a broken transfer ends.
+    void endWithoutPage();
+    void dropReply();
     void onTimeLimit();
     // Stores the new and changed draws among the page's draw lines. False when a line was refused or the store
     // failed: the page is then not taken in and the date stays, so that the next start tries again.
@@ -129,4 +141,6 @@ private:
     QNetworkAccessManager* m_network = nullptr;
     LimitTimer* m_limit = nullptr;
     QPointer<QNetworkReply> m_reply;
+    QByteArray m_page; // the answer's body read so far
+    qint64 m_largestHeld = 0;
 };

@@ -6,6 +6,7 @@
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/PageServer.h"
+#include "tests/support/StreamingPageServer.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/drawFixtures.h"
 
@@ -789,6 +790,72 @@ private slots:
         QCOMPARE(f->statuses, QStringList{PageUnavailable});
         QCOMPARE(f->draws(), (std::vector<DrawRecord>{DrawA}));
         QCOMPARE(f->storedDate(), QString());
+    }
+
+    // An answer in chunks sent as fast as the loopback takes them is read as it arrives: a page past the cap ends
+    // the transfer there and is told as a broken transfer is, and whatever the server sends, the update holds no
+    // more of it than the cap and about one read buffer.
+    void streamedPageAgainstTheCap_data()
+    {
+        QTest::addColumn<qint64>("bodyBytes");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("endless") << StreamingPageServer::Endless << false;
+        QTest::newRow("256 MiB") << (qint64(256) << 20) << false;
+        QTest::newRow("a byte past the cap") << OnlineDrawUpdate::MaxPageBytes + 1 << false;
+        QTest::newRow("at the cap") << OnlineDrawUpdate::MaxPageBytes << true;
+    }
+
+    void streamedPageAgainstTheCap()
+    {
+        QFETCH(qint64, bodyBytes);
+        QFETCH(bool, taken);
+        auto f = makeFixture({DrawA});
+        // A valid page, but for its length.
+        StreamingPageServer server(PageServer::encoded(page({formatDrawLine(DrawB)})), bodyBytes);
+        QVERIFY(server.isListening());
+        f->dialogs.setDefaultAnswer(DialogService::Yes);
+        QSignalSpy waiting(f->update.get(), &OnlineDrawUpdate::waitingForPage);
+        QSignalSpy finished(f->update.get(), &OnlineDrawUpdate::finished);
+        QVERIFY(f->update->run(server.base()));
+        QVERIFY(finished.wait(ArrivalWaitMs));
+        // The server ends once it sent the body or the update closed the connection.
+        const qint64 sent = server.waitForSent(ArrivalWaitMs);
+        QVERIFY2(f->update->largestHeld() <= OnlineDrawUpdate::MaxPageBytes + 2 * OnlineDrawUpdate::ReadBufferSize,
+                 qPrintable(QString::number(f->update->largestHeld())));
+        QCOMPARE(waiting.count(), 2);
+        QCOMPARE(waiting.at(1).at(0).toBool(), false);
+        if (taken) {
+            QCOMPARE(sent, bodyBytes);
+            QCOMPARE(f->dialogs.messages().size(), 1);
+            QVERIFY(f->dialogs.lastMessage().text.startsWith(Question));
+            QCOMPARE(f->draws(), (std::vector<DrawRecord>{DrawA, DrawB}));
+            QCOMPARE(f->storedDate(), OnlineDrawUpdate::dateText(Today));
+            return;
+        }
+        QVERIFY2(sent > OnlineDrawUpdate::MaxPageBytes, qPrintable(QString::number(sent)));
+        QVERIFY(f->dialogs.messages().isEmpty());
+        QCOMPARE(f->statuses, QStringList{PageUnavailable});
+        QCOMPARE(f->draws(), (std::vector<DrawRecord>{DrawA}));
+        QCOMPARE(f->storedDate(), QString());
+    }
+
+    // The page behind a redirect is read, and the redirect's own body is no part of it.
+    void redirectedPageIsRead()
+    {
+        auto f = makeFixture({DrawA});
+        PageServer::Answer moved;
+        moved.status = "302 Found";
+        moved.location = (f->server.base() + QStringLiteral("moved.html")).toLatin1();
+        moved.body = PageServer::encoded(page({QStringLiteral("2004090:03-09-11-20-27-31-05")}));
+        f->server.setAnswer(QStringLiteral("/his311.html"), moved);
+        PageServer::Answer target;
+        target.body = PageServer::encoded(page({formatDrawLine(DrawB)}));
+        f->server.setAnswer(QStringLiteral("/moved.html"), target);
+        f->dialogs.setDefaultAnswer(DialogService::Yes);
+        QVERIFY(f->runToEnd());
+        QCOMPARE(f->server.paths(), (QStringList{QStringLiteral("/his311.html"), QStringLiteral("/moved.html")}));
+        QCOMPARE(f->dialogs.messageTexts(), QStringList{Question + formatDrawLine(DrawB)});
+        QCOMPARE(f->draws(), (std::vector<DrawRecord>{DrawA, DrawB}));
     }
 
     void pageAddress_data()

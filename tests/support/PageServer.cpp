@@ -63,6 +63,8 @@ void PageServer::send(QTcpSocket* socket, const Answer& answer)
         return;
     QByteArray head =
         answer.version + ' ' + answer.status + "\r\nContent-Type: " + answer.contentType + "\r\nConnection: close\r\n";
+    if (!answer.location.isEmpty())
+        head += "Location: " + answer.location + "\r\n";
     const qint64 announced = answer.length >= 0 ? answer.length : answer.body.size();
     if (answer.chunked) {
         QByteArray chunk = QByteArray::number(announced, 16) + "\r\n" + answer.body;

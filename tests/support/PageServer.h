@@ -11,7 +11,8 @@ class QTcpSocket;
 // An HTTP server on 127.0.0.1 for tests: answers every request with one canned page (GBK), or keeps every
 // connection open without answering. The answer can carry another status, or break off after part of the
 // body although the whole length was declared. A path can have an answer of its own, which can also come one
-// byte at a time, announce a length of its choosing, go in chunks, or leave the connection open after its body.
+// byte at a time, announce a length of its choosing, go in chunks, leave the connection open after its body, or
+// send the client elsewhere.
 // Records the requested paths.
 class PageServer : public QObject
 {
@@ -30,6 +31,7 @@ public:
         // The body goes as one chunk announced as length bytes (the body's size when length is -1), with no
         // Content-Length; the closing chunk follows only when the body is as long as announced.
         bool chunked = false;
+        QByteArray location = {}; // a Location header, for a redirect
     };
 
     PageServer();

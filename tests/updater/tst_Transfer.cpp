@@ -1,7 +1,9 @@
 #include "tests/support/ManualClock.h"
 #include "tests/support/PageServer.h"
+#include "tests/support/StreamingPageServer.h"
 #include "tests/support/TestMain.h"
 #include "updater/Transfer.h"
+#include "updater/UpdateRun.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -62,6 +64,8 @@ private slots:
     void aLargeDownloadIsNeverHeldWhole();
     void endsAsSoonAsALimitIsPassed_data();
     void endsAsSoonAsALimitIsPassed();
+    void aStreamPastTheLimitIsNeverHeld_data();
+    void aStreamPastTheLimitIsNeverHeld();
 
 private:
     QNetworkAccessManager m_network;
@@ -281,6 +285,48 @@ void tst_Transfer::endsAsSoonAsALimitIsPassed()
     QCOMPARE(transfer.errorText(), error);
     QVERIFY(limit < 0 || sink.size() <= limit);
     QVERIFY(sink.size() < std::max<qint64>(answer.body.size(), answer.length));
+}
+
+void tst_Transfer::aStreamPastTheLimitIsNeverHeld_data()
+{
+    QTest::addColumn<qint64>("bodyBytes");
+    QTest::addColumn<bool>("toSink");
+    QTest::addColumn<qint64>("limit");
+    const qint64 huge = qint64(256) << 20;
+    QTest::newRow("endless page") << StreamingPageServer::Endless << false << UpdateRun::InfoPageLimit;
+    QTest::newRow("huge page") << huge << false << UpdateRun::InfoPageLimit;
+    QTest::newRow("endless file") << StreamingPageServer::Endless << true << 4 * UpdateRun::InfoPageLimit;
+    QTest::newRow("huge file") << huge << true << 4 * UpdateRun::InfoPageLimit;
+}
+
+// An answer in chunks sent as fast as the loopback takes them ends at the body's limit, and neither the reply nor
+// the body held more than the limit and about one read buffer: the page in memory, the file in its sink.
+void tst_Transfer::aStreamPastTheLimitIsNeverHeld()
+{
+    QFETCH(qint64, bodyBytes);
+    QFETCH(bool, toSink);
+    QFETCH(qint64, limit);
+    StreamingPageServer server("Version=1\r\n", bodyBytes);
+    QVERIFY(server.isListening());
+    QBuffer sink;
+    QVERIFY(sink.open(QIODevice::WriteOnly));
+    ManualClock clock;
+    Transfer transfer(m_network, QUrl(server.base() + QStringLiteral("f")));
+    transfer.setClock(&clock);
+    if (toSink)
+        transfer.setSink(&sink);
+    transfer.setBodyLimit(limit);
+    QSignalSpy finished(&transfer, &Transfer::finished);
+    transfer.start();
+    QVERIFY(finished.wait(ArrivalWaitMs));
+    QVERIFY(!transfer.succeeded());
+    QCOMPARE(transfer.errorText(), QStringLiteral("数据超过%1字节").arg(limit));
+    const qint64 sent = server.waitForSent(ArrivalWaitMs);
+    QVERIFY2(sent > limit, qPrintable(QString::number(sent)));
+    QVERIFY2(transfer.largestHeld() <= 2 * Transfer::ReadBufferSize,
+             qPrintable(QString::number(transfer.largestHeld())));
+    QVERIFY(transfer.body().size() <= limit);
+    QVERIFY(sink.size() <= limit);
 }
 
 TAVRIN_TEST_GUILESS_MAIN(tst_Transfer)
