@@ -29,6 +29,9 @@ bool isPrivateFolder(const QString& folder)
 }
 
 const QByteArray ActivateMessage = QByteArrayLiteral("activate");
+// A request is one short line; a peer that sends more without ending it is cut off, so that nothing it sends is
+// held beyond this.
+constexpr qint64 MaxRequestBytes = 64;
 // Only the second start waits this long, and only when the first one does not answer.
 constexpr int ActivationTimeoutMs = 2000;
 
@@ -267,11 +270,14 @@ void SingleInstance::onNewConnection()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        socket->setReadBufferSize(MaxRequestBytes);
         auto readRequests = [this, socket] {
             while (socket->canReadLine()) {
-                if (socket->readLine().trimmed() == ActivateMessage)
+                if (socket->readLine(MaxRequestBytes + 1).trimmed() == ActivateMessage)
                     emit activationRequested();
             }
+            if (socket->bytesAvailable() >= MaxRequestBytes)
+                socket->abort();
         };
         connect(socket, &QLocalSocket::readyRead, this, readRequests);
         readRequests();

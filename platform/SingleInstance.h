@@ -30,6 +30,8 @@ public:
     // Whether a live process holds the key right now (the updater's check). Takes no lock itself, so
     // asking never makes a starting instance fail.
     static bool isRunning(const QString& key);
+    // Where the instance that holds the key listens for another start's request to come to the front.
+    static QString serverName(const QString& key);
 
 signals:
     void activationRequested();
@@ -38,7 +40,6 @@ private:
     static QString baseName(const QString& key);
     // The lock file's name; a further index names the one taken while something not ours blocks the ones before.
     static QString lockPath(const QString& key, int index);
-    static QString serverName(const QString& key);
     // Asks the instance that listens for the key to come to the front; false when none answers.
     bool askToActivate() const;
     void onNewConnection();

@@ -1,8 +1,10 @@
 #include "platform/SingleInstance.h"
+#include "tests/support/ArrivalWait.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -114,6 +116,29 @@ private slots:
         QCOMPARE(afterRelease.exitCode, 0);
         QCOMPARE(afterRelease.output, QByteArray("acquired"));
         QCOMPARE(activations.count(), 1);
+    }
+
+    // A peer that sends without end and never ends its line is cut off, with little of it held; the next start's
+    // request still comes through.
+    void endlessRequestIsCutOff()
+    {
+        SingleInstance first(m_key);
+        QSignalSpy activations(&first, &SingleInstance::activationRequested);
+        QVERIFY(first.acquire());
+
+        QLocalSocket peer;
+        peer.connectToServer(SingleInstance::serverName(m_key));
+        QVERIFY(peer.waitForConnected(ArrivalWaitMs));
+        const QByteArray piece(64 * 1024, 'x');
+        for (int sent = 0; sent < 256 && peer.state() == QLocalSocket::ConnectedState; ++sent) {
+            peer.write(piece);
+            QCoreApplication::processEvents();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(peer.state(), QLocalSocket::UnconnectedState, ArrivalWaitMs);
+        QCOMPARE(activations.count(), 0);
+
+        QCOMPARE(runChild(QStringLiteral("acquire")).output, QByteArray("refused"));
+        QTRY_COMPARE_WITH_TIMEOUT(activations.count(), 1, ArrivalWaitMs);
     }
 
     void activationReachesAnotherProcess()
