@@ -46,6 +46,8 @@ inline const QString SelectionRedHeader = QStringLiteral("=红球=");
 inline const QString SelectionBlueHeader = QStringLiteral("=蓝球=");
 inline const QString SelectionSaved = QStringLiteral("选号结果保存成功!");
 inline const QString SelectionWrongFormat = QStringLiteral("文件格式不正确!");
+// After SelectionWrongFormat on a line of its own, followed by the file: a file of another kind, or an empty one.
+inline const QString SelectionNotPicks = QStringLiteral("第一行不是“=红球=”，未作任何改动：");
 inline const QString SelectionBadLine = QStringLiteral("文件格式可能不正确!请检查。");
 
 // Shared by the file commands.

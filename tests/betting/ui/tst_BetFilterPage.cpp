@@ -472,8 +472,9 @@ void tst_BetFilterPage::selectionFileErrors_data()
     QTest::addColumn<QString>("blues");
     const QByteArray red = Gbk::encode(QStringLiteral("=红球=\r\n"));
     const QByteArray blue = Gbk::encode(QStringLiteral("=蓝球=\r\n"));
-    QTest::newRow("wrong first line") << QByteArray("1\r\n2\r\n") << QStringLiteral("文件格式不正确!") << QString()
-                                      << QString();
+    // The picks stay as they were.
+    QTest::newRow("wrong first line") << QByteArray("1\r\n2\r\n") << QStringLiteral("文件格式不正确!")
+                                      << QStringLiteral("20") << QString();
     QTest::newRow("red 40") << red + "5\r\n40\r\n6\r\n"
                             << QStringLiteral("文件格式可能不正确!请检查。") << QStringLiteral("05") << QString();
     QTest::newRow("red too large") << red + "5\r\n99999999999\r\n6\r\n"
@@ -494,7 +495,7 @@ void tst_BetFilterPage::selectionFileErrors()
     QVERIFY(writeBytes(path, file));
     m_dialogs.enqueueOpenFileName(path);
     emit ctl<QPushButton>("Btn_LoadSelectedBall")->clicked();
-    QCOMPARE(m_dialogs.lastMessage().text, message);
+    QCOMPARE(m_dialogs.lastMessage().text.section(u'\n', 0, 0), message);
     if (!message.isEmpty())
         QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Error);
     QCOMPARE(ctl<QPlainTextEdit>("Memo_SelectRed")->toPlainText(), reds);
