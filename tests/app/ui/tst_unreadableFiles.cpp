@@ -356,9 +356,7 @@ void tst_unreadableFiles::refusedAndNothingChanges()
         status = refusal;
         break;
     case ChosenFileReader::BetListAdded:
-        // Only a file that fails as it is read passes the look before the question.
-        if (kind == UnreadableKind::ReadFails)
-            messages.prepend(BetTexts::MergeDedupQuestion);
+        // The look before the question reads the first byte: a file that fails at once is refused before it too.
         status = refusal;
         break;
     case ChosenFileReader::Verification:
