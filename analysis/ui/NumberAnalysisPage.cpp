@@ -1281,10 +1281,14 @@ void NumberAnalysisPage::CK_Analysis_CustomClick()
         // Cancelled: the column keeps what it showed.
     } else if (!FileReading::readAll(file, bytes, &refusal, &damage)) {
         // The column and the edit keep what they showed.
+        if (m_customFileBeforeChoice)
+            ED_Analysis_Custom->setText(*m_customFileBeforeChoice);
         host().dialogs().message(host().ownerWindow(), Tavrin::ProductName, refusal, DialogService::Icon::Warning,
                                  DialogService::Ok);
     } else if (std::vector<QString> cells(std::size_t(m_range.rows()));
                !applyImportedColumn(ImportedColumnLines(bytes), cells)) {
+        if (m_customFileBeforeChoice)
+            ED_Analysis_Custom->setText(*m_customFileBeforeChoice);
         refusal = ImportedColumnNothingRead + QDir::toNativeSeparators(file);
         host().dialogs().message(host().ownerWindow(), Tavrin::ProductName, refusal, DialogService::Icon::Warning,
                                  DialogService::Ok);
@@ -1309,8 +1313,10 @@ void NumberAnalysisPage::CK_Analysis_CustomClick()
 
 void NumberAnalysisPage::SB_Analysis_CustomClick()
 {
+    m_customFileBeforeChoice = ED_Analysis_Custom->text();
     ED_Analysis_Custom->clear();
     CK_Analysis_CustomClick();
+    m_customFileBeforeChoice.reset();
 }
 
 void NumberAnalysisPage::ck_analysis_hotClick()

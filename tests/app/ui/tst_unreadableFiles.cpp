@@ -544,11 +544,6 @@ void tst_unreadableFiles::refusedAndNothingChanges()
         before.removeAll(QStringLiteral("Edit1="));
         after.removeAll(QStringLiteral("Edit1=") + path);
     }
-    // 任意导入数据's button empties the name before its dialog, as a cancelled dialog leaves it.
-    if (reader == ChosenFileReader::ImportedColumn) {
-        before.removeIf([](const QString& line) { return line.startsWith(QLatin1String("ED_Analysis_Custom=")); });
-        QVERIFY(after.removeOne(QStringLiteral("ED_Analysis_Custom=")));
-    }
     QCOMPARE(m_dialogs.messageTexts(), messages);
     QCOMPARE(m_frm->statusText(), status);
     QCOMPARE(after, before);
@@ -653,12 +648,6 @@ void tst_unreadableFiles::emptyOrOtherKindRefusedByName()
         const auto edit = [](const QString& line) { return line.startsWith(QLatin1String("Edit1=")); };
         before.removeIf(edit);
         after.removeIf(edit);
-    }
-    // 任意导入数据's button empties the name before its dialog, as a cancelled dialog leaves it.
-    const auto importedName = [](const QString& line) { return line.startsWith(QLatin1String("ED_Analysis_Custom=")); };
-    if (reader == ChosenFileReader::ImportedColumn && verdict != ChosenFileVerdict::Taken) {
-        before.removeIf(importedName);
-        QVERIFY(after.removeOne(QStringLiteral("ED_Analysis_Custom=")));
     }
     QCOMPARE(betPage()->betList().toText(), list);
     QCOMPARE(betPage()->undoHistory().pointCount(), undoPoints);
