@@ -46,6 +46,8 @@ inline const QString SelectionRedHeader = QStringLiteral("=红球=");
 inline const QString SelectionBlueHeader = QStringLiteral("=蓝球=");
 inline const QString SelectionSaved = QStringLiteral("选号结果保存成功!");
 inline const QString SelectionWrongFormat = QStringLiteral("文件格式不正确!");
+// After SelectionWrongFormat on a line of its own, followed by the file: a file of another kind, or an empty one.
+inline const QString SelectionNotPicks = QStringLiteral("第一行不是“=红球=”，未作任何改动：");
 inline const QString SelectionBadLine = QStringLiteral("文件格式可能不正确!请检查。");
 
 // Shared by the file commands.
@@ -86,6 +88,10 @@ inline const QString StatusChecking = QStringLiteral("检查投注列表格式�
 inline const QString StatusLoading = QStringLiteral("载入投注列表...");
 inline const QString StatusLoadDone = QStringLiteral("载入投注列表...完成");
 inline const QString StatusBadFormat = QStringLiteral("错误的投注列表格式！");
+// A file without a line (an empty file): followed by the file. Its load, its merge and its red count take nothing.
+inline const QString NoBetsRead = QStringLiteral("所选择的文件中没有投注，未作任何改动：");
+// Ends a bad line's message on a line of its own, followed by the file: nothing of the file was taken.
+inline const QString ListFileUnchanged = QStringLiteral("未作任何改动：");
 inline const QString MergeDedupQuestion = QStringLiteral("“加入”过程中是否自动过滤掉重复的投注内容？") +
                                           QStringLiteral("\n\r\n\r") +
                                           QStringLiteral("提醒：去掉重复内容速度较慢，需要耐心等待！");

@@ -4,6 +4,8 @@
 #include "core/DrawStore.h"
 #include "core/drawText.h"
 
+#include <algorithm>
+
 namespace DrawEditing {
 
 namespace {
@@ -124,6 +126,14 @@ ImportResult importDrawLines(DrawStore& store, const QStringList& lines, const S
     }
     result.storedLines = done;
     return result;
+}
+
+bool applyImportFileLines(const QStringList& lines, QString& text)
+{
+    if (std::all_of(lines.begin(), lines.end(), [](const QString& line) { return line.trimmed().isEmpty(); }))
+        return false;
+    text = lines.join(QLatin1Char('\n'));
+    return true;
 }
 
 QString importLineMessage(int line)

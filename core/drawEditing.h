@@ -20,6 +20,8 @@ using StatusCallback = std::function<void(const QString& text)>;
 // Status texts after the store refused a change (its own error is shown in a message).
 inline const QString ImportStoreFailedText = QStringLiteral("导入失败，未存入任何开奖数据!");
 inline const QString DeleteStoreFailedText = QStringLiteral("删除失败，未删除任何开奖数据!");
+// 选择文件 of a file whose every line is empty or blank (an empty file): followed by the file.
+inline const QString ImportNothingReadText = QStringLiteral("所选择的文件中没有开奖号码，未作任何改动：");
 
 // A number typed or pasted into an editor (a period, a ball): ASCII digits only (at most nine), else
 // nothing, so that no other text ever reaches a statement.
@@ -60,6 +62,11 @@ struct ImportResult
 // lines before it stay stored. A line the store refuses (locked, read-only) stops it too, and nothing of the
 // import is stored. status gets "正在导入第<period>期的开奖数据..." before each line is stored.
 ImportResult importDrawLines(DrawStore& store, const QStringList& lines, const StatusCallback& status = {});
+
+// 选择文件: text becomes the lines of the chosen file, one a line, for the user to look over and mend before the
+// import; a file of another kind is taken too, as the import names its first line that is no draw. A file whose
+// every line is empty or blank holds nothing to import: text stays as it was, and false is returned.
+bool applyImportFileLines(const QStringList& lines, QString& text);
 
 // The message for a line that stopped the import (1-based line number).
 QString importLineMessage(int line);

@@ -1,8 +1,11 @@
-// Bet-list files: the load, the merge, the red count of a file, and the file written from a loaded list.
+// Bet-list files: the load, the merge, the red count of a file, and the file written from a loaded list. A file the
+// load or the merge refuses leaves the list and its undo history as they were.
 #include "betting/check/redCounts.h"
+#include "betting/list/betListCommands.h"
 #include "betting/list/betListFile.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/Gbk.h"
+#include "tests/support/EmptyConditionSnapshots.h"
 
 namespace {
 
@@ -18,6 +21,21 @@ bool sameBets(const BetList& a, const BetList& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameBet);
 }
+
+// The list a window shows, with an undo point behind it; a refused file must leave both.
+struct ShownList
+{
+    EmptyConditionSnapshots conditions;
+    UndoHistory history{conditions};
+    BetList list;
+    ShownList()
+    {
+        list.append(Bet{{1, 2, 3, 4, 5, 6}, 7, 0});
+        history.ResetUndoHistory(list);
+        history.PushUndoPoint(list, BetList());
+    }
+    bool unchanged() const { return list.count() == 1 && history.pointCount() == 2; }
+};
 
 } // namespace
 
@@ -72,11 +90,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                        .arg(bounded.error.message()));
     }
 
+    // A refused file changes nothing of the list shown, loaded or merged.
+    {
+        ShownList loaded;
+        FUZZ_CHECK("bet-list-refused", applyBetListLoad(load, loaded.list, loaded.history) != bool(load.error),
+                   load.error.message());
+        FUZZ_CHECK("bet-list-refused", !load.error || loaded.unchanged(), load.error.message());
+        ShownList merged;
+        const BetListMerge merge = mergeBetListFile(merged.list, path, false);
+        const QString scratch = fuzz::scratchPath(QStringLiteral("app/"));
+        FUZZ_CHECK("bet-list-refused",
+                   applyBetListMerge(merge, merged.list, merged.history, scratch) != bool(merge.error),
+                   merge.error.message());
+        FUZZ_CHECK("bet-list-refused", !merge.error || merged.unchanged(), merge.error.message());
+    }
+
     if (badLine > 0) {
         FUZZ_CHECK("bet-list-load", load.error && load.error.line == badLine && load.bets.isEmpty(),
                    QStringLiteral("line %1 is bad, the load says %2").arg(badLine).arg(load.error.line));
         FUZZ_CHECK("bet-list-load", !load.error.message().isEmpty() && !load.error.statusText().isEmpty(),
                    QStringLiteral("no message"));
+        return 0;
+    }
+    // A file without a line holds no bet: refused by name.
+    if (lines.isEmpty()) {
+        FUZZ_CHECK("bet-list-empty",
+                   load.error.kind == BetListFileError::Kind::NoBets && load.error.message().endsWith(path) &&
+                       betListFileOpens(path).kind == BetListFileError::Kind::NoBets &&
+                       countRedTarget(RedCountTarget::File, BetList(), path).status == RedCountRun::Status::NoBets,
+                   load.error.message());
         return 0;
     }
     FUZZ_CHECK("bet-list-load", !load.error && load.lineCount == lines.size(), load.error.message());

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 bool inRange(const DrawRecord& draw)
@@ -121,6 +123,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                refusal == (bytes.size() > limit ? FileReading::tooLargeText(path, limit)
                                                                 : FileReading::refusalText(path, FileReading::NotText)),
                    refusal);
+        // What is taken goes into the text area, but a file of blank lines only, which leaves it as it was.
+        if (taken) {
+            const QStringList chosen = Gbk::splitLines(Gbk::decodeText(within));
+            QString text = QStringLiteral("shown");
+            const bool blank = std::all_of(chosen.begin(), chosen.end(),
+                                           [](const QString& line) { return line.trimmed().isEmpty(); });
+            FUZZ_CHECK("import-refused", DrawEditing::applyImportFileLines(chosen, text) == !blank, text);
+            FUZZ_CHECK("import-refused", text == (blank ? QStringLiteral("shown") : chosen.join(u'\n')), text);
+        }
     }
 
     // The import stores the lines before the first bad one; what it stored exports and imports again to the

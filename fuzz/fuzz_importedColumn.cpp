@@ -2,6 +2,8 @@
 #include "analysis/groups/importedColumn.h"
 #include "fuzz/FuzzSupport.h"
 
+#include <algorithm>
+
 FUZZ_SET_UP()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -16,5 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK("column-cells", int(cells.size()) == rows, QString::number(cells.size()));
     if (rows > 0 && !values.isEmpty())
         FUZZ_CHECK("column-cells", cells.back() == values.back(), cells.back());
+    // A file of blank lines only is refused and leaves the column shown as it was; any other fills it.
+    std::vector<QString> shown(std::size_t(rows), QStringLiteral("shown"));
+    const bool blank =
+        std::all_of(values.begin(), values.end(), [](const QString& value) { return value.trimmed().isEmpty(); });
+    FUZZ_CHECK("column-refused", applyImportedColumn(values, shown) == !blank, QString::number(values.size()));
+    FUZZ_CHECK("column-refused", blank ? shown == std::vector<QString>(std::size_t(rows), QStringLiteral("shown"))
+                                       : shown == cells,
+               QString::number(values.size()));
     return 0;
 }

@@ -1,5 +1,5 @@
 // The selection file of the number pickers in the encoding its bytes tell, and the numbers typed into the selection
-// memos.
+// memos. A file the load refuses leaves the picks shown as they were.
 #include "betting/cast/picks.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/Gbk.h"
@@ -22,6 +22,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                QStringLiteral("a number outside its range is picked"));
     FUZZ_CHECK("selection-read", (read.status == SelectionFileRead::Status::Ok) == read.message().isEmpty(),
                read.message());
+    {
+        Picks shown;
+        shown.reds.set(20);
+        shown.blues.set(3);
+        const Picks before = shown;
+        const bool refused = read.status == SelectionFileRead::Status::WrongFirstLine ||
+                             read.status == SelectionFileRead::Status::Unreadable;
+        FUZZ_CHECK("selection-refused", applySelectionRead(read, shown) != refused, read.message());
+        FUZZ_CHECK("selection-refused", refused ? shown == before : shown == read.picks, read.message());
+        FUZZ_CHECK("selection-refused", !refused || read.message().endsWith(path), read.message());
+    }
     if (read.status == SelectionFileRead::Status::Ok) {
         const QString written = fuzz::scratchPath(QStringLiteral("written.txt"));
         if (!writeSelectionFile(written, read.picks))

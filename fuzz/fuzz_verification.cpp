@@ -64,6 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                QStringLiteral("%1 met and %2 failed counted, %3 and %4 shown").arg(met).arg(failed)
                    .arg(result.met).arg(result.failed));
     FUZZ_CHECK("verification", !result.ended || !result.errorText.isEmpty(), QStringLiteral("ended without a reason"));
+    // A refused file has no rows and no counts, which the window shows in place of the file's before it.
+    FUZZ_CHECK("verification-refused", !result.refused() || (result.rows.isEmpty() && result.met == 0 && result.failed == 0),
+               result.unreadable);
     // Its reason quotes at most the beginning of a value (quotedValue), with the field and what it takes: a value of
     // megabytes leaves it short.
     FUZZ_CHECK("verification-quoted", result.errorText.size() <= 400, result.errorText.left(400));

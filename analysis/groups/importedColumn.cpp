@@ -17,3 +17,11 @@ std::vector<QString> ImportedColumnCells(const QStringList& values, int rows)
         cells[std::size_t(row - 1)] = values.at(value);
     return cells;
 }
+
+bool applyImportedColumn(const QStringList& values, std::vector<QString>& cells)
+{
+    if (std::all_of(values.begin(), values.end(), [](const QString& value) { return value.trimmed().isEmpty(); }))
+        return false;
+    cells = ImportedColumnCells(values, int(cells.size()));
+    return true;
+}

@@ -1279,10 +1279,22 @@ void NumberAnalysisPage::CK_Analysis_CustomClick()
     std::optional<TextDamage> damage;
     if (file.isEmpty()) {
         // Cancelled: the column keeps what it showed.
-    } else if (FileReading::readAll(file, bytes, &refusal, &damage)) {
+    } else if (!FileReading::readAll(file, bytes, &refusal, &damage)) {
+        // The column and the edit keep what they showed.
+        if (m_customFileBeforeChoice)
+            ED_Analysis_Custom->setText(*m_customFileBeforeChoice);
+        host().dialogs().message(host().ownerWindow(), Tavrin::ProductName, refusal, DialogService::Icon::Warning,
+                                 DialogService::Ok);
+    } else if (std::vector<QString> cells(std::size_t(m_range.rows()));
+               !applyImportedColumn(ImportedColumnLines(bytes), cells)) {
+        if (m_customFileBeforeChoice)
+            ED_Analysis_Custom->setText(*m_customFileBeforeChoice);
+        refusal = ImportedColumnNothingRead + QDir::toNativeSeparators(file);
+        host().dialogs().message(host().ownerWindow(), Tavrin::ProductName, refusal, DialogService::Icon::Warning,
+                                 DialogService::Ok);
+    } else {
         if (choosing)
             ED_Analysis_Custom->setText(QDir::toNativeSeparators(file));
-        const std::vector<QString> cells = ImportedColumnCells(ImportedColumnLines(bytes), m_range.rows());
         ESG_Detail->beginUpdate();
         for (int row = 1; row <= int(cells.size()); ++row)
             ESG_Detail->setCells(col, row, cells[std::size_t(row - 1)]);
@@ -1292,10 +1304,6 @@ void NumberAnalysisPage::CK_Analysis_CustomClick()
                                      textDamageReadUpTo(QDir::toNativeSeparators(file), *damage),
                                      DialogService::Icon::Warning, DialogService::Ok);
         }
-    } else {
-        // The column and the edit keep what they showed.
-        host().dialogs().message(host().ownerWindow(), Tavrin::ProductName, refusal, DialogService::Icon::Warning,
-                                 DialogService::Ok);
     }
     EnableAnalysisPages();
     host().setStatusText(refusal.isEmpty() ? ImportedColumnDoneStatus : refusal);
@@ -1305,8 +1313,10 @@ void NumberAnalysisPage::CK_Analysis_CustomClick()
 
 void NumberAnalysisPage::SB_Analysis_CustomClick()
 {
+    m_customFileBeforeChoice = ED_Analysis_Custom->text();
     ED_Analysis_Custom->clear();
     CK_Analysis_CustomClick();
+    m_customFileBeforeChoice.reset();
 }
 
 void NumberAnalysisPage::ck_analysis_hotClick()

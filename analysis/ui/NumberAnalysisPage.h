@@ -193,6 +193,9 @@ private:
     QString m_resultStatus;
     // The name and text the expression columns were last filled with.
     std::optional<std::pair<QString, QString>> m_shownExpression;
+    // The file name 任意导入数据's button cleared for its dialog: a file refused puts it back, beside the values it
+    // left in the column.
+    std::optional<QString> m_customFileBeforeChoice;
     bool m_groupRunning = false;
     bool m_groupStopped = false; // the last group run ran out of its time
     bool m_rangeChanging = false;

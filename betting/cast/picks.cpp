@@ -8,6 +8,7 @@
 #include "platform/TextWriting.h"
 #include "platform/VclColor.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -224,7 +225,7 @@ QString SelectionFileRead::message() const
     case Status::Ok:
         return {};
     case Status::WrongFirstLine:
-        return BetTexts::SelectionWrongFormat;
+        return BetTexts::SelectionWrongFormat + u'\n' + BetTexts::SelectionNotPicks + QDir::toNativeSeparators(path);
     case Status::BadLine:
         return damage ? BetTexts::SelectionBadLine + u'\n' + textDamageText(*damage) : BetTexts::SelectionBadLine;
     case Status::Unreadable:
@@ -376,6 +377,15 @@ SelectionFileRead readSelectionLines(const QStringList& lines)
     return reader.result();
 }
 
+bool applySelectionRead(const SelectionFileRead& read, Picks& picks)
+{
+    if (read.status == SelectionFileRead::Status::WrongFirstLine ||
+        read.status == SelectionFileRead::Status::Unreadable)
+        return false;
+    picks = read.picks;
+    return true;
+}
+
 SelectionFileRead readSelectionFile(const QString& path)
 {
     // Line by line, each line as its pieces come, within the bounds of a text file: little memory and time.
@@ -383,6 +393,7 @@ SelectionFileRead readSelectionFile(const QString& path)
     QFile file(path);
     SelectionFileRead unreadable;
     unreadable.status = SelectionFileRead::Status::Unreadable;
+    unreadable.path = path;
     if (!FileReading::openForReading(file, &unreadable.refusal))
         return unreadable;
     // The encoding is decided on the whole file first; the lines are then read past the byte order mark.
@@ -416,7 +427,9 @@ SelectionFileRead readSelectionFile(const QString& path)
     }
     if (lines.damage())
         reader.damaged(*lines.damage());
-    return reader.result();
+    SelectionFileRead read = reader.result();
+    read.path = path;
+    return read;
 }
 
 QString withTxtSuffix(const QString& fileName)

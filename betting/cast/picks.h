@@ -123,8 +123,9 @@ struct SelectionFileRead
 {
     enum class Status { Ok, WrongFirstLine, BadLine, Unreadable };
     Status status = Status::Ok;
-    Picks picks; // every pick is cleared first; the lines before a bad one stay applied; none when Unreadable
+    Picks picks; // the picks of the lines before a bad one; none when WrongFirstLine or Unreadable
     QString refusal; // Unreadable: the file's refusal, which says why (FileReading)
+    QString path;    // the file read, which a refusal of WrongFirstLine names
     // A bad line that passes the bounds of a text file: where.
     std::optional<TextDamage> damage;
     // The message for a failure (caption Tavrin, error icon); empty for Ok.
@@ -132,9 +133,13 @@ struct SelectionFileRead
 };
 SelectionFileRead readSelectionLines(const QStringList& lines);
 // A file that cannot be opened or read to its end, or whose bytes are neither UTF-8 nor GBK
-// (FileReading::NotText), is Unreadable: its picks are not to be applied. A line past the bounds of a text file is a
-// bad line. The file is read in the encoding its bytes tell (Gbk::TextEncoding).
+// (FileReading::NotText), is Unreadable. A line past the bounds of a text file is a bad line. The file is read in
+// the encoding its bytes tell (Gbk::TextEncoding).
 SelectionFileRead readSelectionFile(const QString& path);
+// What a read does to the picks shown: a file whose first line is no "=红球=" (an empty file, one of another kind)
+// or that cannot be read changes nothing, and false is returned; otherwise every pick is cleared and the read's
+// picks taken, those before a bad line included.
+bool applySelectionRead(const SelectionFileRead& read, Picks& picks);
 
 // ".txt" appended unless the name ends in ".txt" in any letter case.
 QString withTxtSuffix(const QString& fileName);

@@ -190,6 +190,9 @@ RedCountRun countFileReds(const QString& path)
         }
     }
     counter.finish();
+    // A counted line adds to six counts: none is counted when every count is 0.
+    if (std::all_of(read.counts.count.begin(), read.counts.count.end(), [](qint64 n) { return n == 0; }))
+        read.status = RedCountRun::Status::NoBets;
     return read;
 }
 
@@ -282,9 +285,11 @@ std::optional<BetNotice> redCountRunNotice(const RedCountRun& run, const QString
                          DialogService::Icon::Warning,
                          DialogService::Ok,
                          {}};
-    case RedCountRun::Status::Unreadable: {
+    case RedCountRun::Status::Unreadable:
+    case RedCountRun::Status::NoBets: {
         BetListFileError error;
-        error.kind = BetListFileError::Kind::Unreadable;
+        error.kind = run.status == RedCountRun::Status::NoBets ? BetListFileError::Kind::NoBets
+                                                               : BetListFileError::Kind::Unreadable;
         error.path = path;
         error.refusal = run.refusal;
         return betListFileNotice(error);

@@ -27,11 +27,13 @@ void countLineReds(const QString& line, RedCounts& counts);
 
 // BitBtn2Click: the counts of the bet list or of the lines of a bet-list file, read in pieces whatever its
 // size. An empty list or a missing file is refused; so is a file at its first line longer than a line of text may be
-// (TextBounds::MaxLineBytes, Unreadable with textDamageRefusal), the rest of it unread.
+// (TextBounds::MaxLineBytes, Unreadable with textDamageRefusal), the rest of it unread, and a file no line of which
+// counts (NoBets: an empty file, a selection or condition file chosen by mistake), whose zeros would stand for a
+// list that was never there.
 enum class RedCountTarget { BetList, File };
 struct RedCountRun
 {
-    enum class Status { Ok, InvalidTarget, Unreadable };
+    enum class Status { Ok, InvalidTarget, Unreadable, NoBets };
     Status status = Status::Ok;
     RedCounts counts;
     QString refusal; // Unreadable: what the file's refusal says (FileReading)
@@ -66,5 +68,6 @@ GridRect redCountColumnSelection(int col);
 QString redCountCopyText(const std::vector<QStringList>& grid, const GridRect& selection);
 
 // The message for a refused or failed run, none for a run that counted: "统计目标无效，请重新选择！" for an
-// empty list or a missing file, the refusal of a file that cannot be read, which says why.
+// empty list or a missing file, the refusal of a file that cannot be read, which says why, or that holds no bet
+// (BetTexts::NoBetsRead), naming the file.
 std::optional<BetNotice> redCountRunNotice(const RedCountRun& run, const QString& path);

@@ -80,6 +80,8 @@ struct VerificationResult
 
     // 总过滤条件数：n　　正确：m　　错误：f
     QString summary() const;
+    // The file was refused (longValue, damage or unreadable): nothing was checked, and it has no rows.
+    bool refused() const { return longValue || damage || !unreadable.isEmpty(); }
 };
 
 // Checks every condition the file at path enables against draw drawIndex of history, as if the filter had

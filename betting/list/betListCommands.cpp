@@ -2,10 +2,10 @@
 
 bool applyBetListLoad(const BetListLoad& load, BetList& betList, UndoHistory& history)
 {
+    // An empty file is an error: read as no bets, it would start the history anew and take away every undo point.
     if (load.error)
         return false;
-    if (!load.bets.isEmpty())
-        betList = load.bets;
+    betList = load.bets;
     history.ResetUndoHistory(betList);
     return true;
 }

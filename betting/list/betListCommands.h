@@ -6,8 +6,8 @@
 
 // What a load or a merge does to the bet list and its history once the file is read.
 
-// Btn_listLoadClick: on an error nothing changes. Otherwise the list becomes the bets of the file (a file
-// without lines leaves it as it was) and the history starts anew. False on an error.
+// Btn_listLoadClick: on an error (an empty file among them) nothing changes. Otherwise the list becomes the bets of
+// the file and the history starts anew. False on an error.
 bool applyBetListLoad(const BetListLoad& load, BetList& betList, UndoHistory& history);
 
 // PopM_ListAddClick: on an error nothing changes. Otherwise the list becomes the merged list and the history

@@ -280,6 +280,27 @@ BetLineRead readBetListLine(const QString& line, Bet& bet)
     return readBetListLine(bytes.constData(), bytes.constData() + bytes.size(), bet);
 }
 
+namespace {
+
+// The bad line as the status line tells it.
+QString badLineText(BetListFileError::Kind kind, qint64 line, const QString& number)
+{
+    switch (kind) {
+    case BetListFileError::Kind::WrongCount:
+        return QStringLiteral("第%1注的候选号码个数不正确！").arg(line) + QStringLiteral("\r\n\r\n") +
+               QStringLiteral("可被载入的投注列表是每行七个数字。") + QStringLiteral("\r\n") +
+               QStringLiteral("前六个为红球，最后一个为蓝球，且不在1～33间的数字会被忽略！");
+    case BetListFileError::Kind::BlueOutOfRange:
+        return QStringLiteral("第%1注的蓝球号码不在1～16间！").arg(line);
+    case BetListFileError::Kind::NumberTooLarge:
+        return QStringLiteral("第%1注的号码“%2”超出整数范围！").arg(line).arg(number);
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
 QString BetListFileError::message() const
 {
     switch (kind) {
@@ -287,14 +308,15 @@ QString BetListFileError::message() const
         return {};
     case Kind::Unreadable:
         return refusal;
+    case Kind::NoBets:
+        return BetTexts::NoBetsRead + QDir::toNativeSeparators(path);
     case Kind::WrongCount:
-        return QStringLiteral("第%1注的候选号码个数不正确！").arg(line) + QStringLiteral("\r\n\r\n") +
-               QStringLiteral("可被载入的投注列表是每行七个数字。") + QStringLiteral("\r\n") +
-               QStringLiteral("前六个为红球，最后一个为蓝球，且不在1～33间的数字会被忽略！");
     case Kind::BlueOutOfRange:
-        return QStringLiteral("第%1注的蓝球号码不在1～16间！").arg(line);
     case Kind::NumberTooLarge:
-        return QStringLiteral("第%1注的号码“%2”超出整数范围！").arg(line).arg(number);
+        // A file of another kind chosen by mistake (a selection file, a condition file) stops at its first line:
+        // the file is named, as every refusal of a chosen file names it.
+        return badLineText(kind, line, number) + QStringLiteral("\r\n\r\n") + BetTexts::ListFileUnchanged +
+               QDir::toNativeSeparators(path);
     }
     return {};
 }
@@ -305,12 +327,13 @@ QString BetListFileError::statusText() const
     case Kind::None:
         return {};
     case Kind::Unreadable:
+    case Kind::NoBets:
         return message();
     case Kind::WrongCount:
         return BetTexts::StatusBadFormat;
     case Kind::BlueOutOfRange:
     case Kind::NumberTooLarge:
-        return message();
+        return badLineText(kind, line, number);
     }
     return {};
 }
@@ -436,6 +459,8 @@ BetListFileError readBetListFile(const QString& path, const std::function<void(c
         sink(batch.data(), batch.data() + inBatch);
     if (lineCount)
         *lineCount = lines;
+    if (lines == 0)
+        error.kind = BetListFileError::Kind::NoBets;
     return error;
 }
 
@@ -444,8 +469,20 @@ BetListFileError betListFileOpens(const QString& path)
     BetListFileError error;
     error.path = path;
     QFile file(path);
-    if (!FileReading::openForReading(file, &error.refusal))
+    if (!FileReading::openForReading(file, &error.refusal)) {
         error.kind = BetListFileError::Kind::Unreadable;
+        return error;
+    }
+    // Its first byte tells an empty file, and one that fails as soon as it is read; the size does not, as a file of
+    // the system's (under /proc) tells none.
+    char first = 0;
+    const qint64 got = file.read(&first, 1);
+    if (got < 0) {
+        error.kind = BetListFileError::Kind::Unreadable;
+        error.refusal = FileReading::refusal(file);
+    } else if (got == 0) {
+        error.kind = BetListFileError::Kind::NoBets;
+    }
     return error;
 }
 

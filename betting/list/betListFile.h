@@ -20,7 +20,8 @@ BetLineRead readBetListLine(const QString& line, Bet& bet);
 // What a load or merge found wrong, for the message and the status line.
 struct BetListFileError
 {
-    enum class Kind { None, Unreadable, WrongCount, BlueOutOfRange, NumberTooLarge };
+    // NoBets: a file without a line (an empty file), which holds nothing to load, merge or count.
+    enum class Kind { None, Unreadable, NoBets, WrongCount, BlueOutOfRange, NumberTooLarge };
     Kind kind = Kind::None;
     qint64 line = 0; // 1-based line of the first bad line
     QString path;
@@ -31,7 +32,7 @@ struct BetListFileError
     QString refusal;
 
     explicit operator bool() const { return kind != Kind::None; }
-    // The message box text (caption BetTexts::CaptionTavrinHint, error icon).
+    // The message box text (caption BetTexts::CaptionTavrinHint, error icon), which names the file.
     QString message() const;
     // The status line text that goes with it.
     QString statusText() const;
@@ -41,17 +42,18 @@ struct BetListFileError
 // held at a time, whatever the length of its lines: each line is read as it is scanned, in one pass. Stops at
 // the first bad line, at a number too large as soon as it is known, and at a line longer than a line of text may
 // be (maxLineBytes, its line end not counted) as soon as it passes that (Unreadable, its refusal
-// textDamageRefusal), the rest of the file unread. lineCount receives the number of lines read. The bound is at
+// textDamageRefusal), the rest of the file unread. A file without a line is NoBets. lineCount receives the number
+// of lines read. The bound is at
 // least BetLineLength (a program-made line is taken whole); a smaller one than the default serves the fuzz target,
 // whose inputs are short.
 BetListFileError readBetListFile(const QString& path, const std::function<void(const Bet*, const Bet*)>& sink,
                                  qint64* lineCount = nullptr, qint64 maxLineBytes = TextBounds::MaxLineBytes);
-// The error a read of the file meets as it opens it (Unreadable), none when it opens: a command that asks before it
-// reads refuses such a file first.
+// The error a read of the file meets as it opens it (Unreadable, or NoBets for an empty file), none when it opens: a
+// command that asks before it reads refuses such a file first.
 BetListFileError betListFileOpens(const QString& path);
 
-// Btn_listLoadClick: the bets of the file. On an error nothing of the file is returned. A file without lines
-// gives an empty list with lineCount 0: the present list then stays, and the history starts anew all the same.
+// Btn_listLoadClick: the bets of the file. On an error nothing of the file is returned; a file without lines is
+// such an error (NoBets), so that the present list and its history stay.
 struct BetListLoad
 {
     BetListFileError error;

@@ -334,9 +334,10 @@ void PicksPanel::Menu_SelectedBallLoadClick()
     if (path.isEmpty())
         return;
     const SelectionFileRead read = readSelectionFile(path);
-    // A file that cannot be read leaves the picks as they are; a bad line keeps the lines before it.
-    if (read.status != SelectionFileRead::Status::Unreadable)
-        setPicks(read.picks);
+    // A file that cannot be read, or holds no picks, leaves the picks as they are; a bad line keeps the lines
+    // before it.
+    if (Picks shown = picks(); applySelectionRead(read, shown))
+        setPicks(shown);
     if (read.status != SelectionFileRead::Status::Ok)
         m_page.notify(selectionReadNotice(read));
 }

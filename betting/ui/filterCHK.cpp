@@ -159,20 +159,16 @@ void TFilterchkFrm::BitBtn2Click()
     const int k = ComboBox1->currentIndex();
     const VerificationResult result =
         m_history ? verifyFilterConditions(Edit1->text(), *m_history, k, m_schemes) : VerificationResult{};
-    // The rows and the summary of the run before stay.
-    if (result.damage) {
-        m_dialogs.message(this, VerificationTexts::ErrorCaption, textDamageRefusal(Edit1->text(), *result.damage),
-                          DialogService::Icon::Warning);
-        return;
-    }
-    if (result.longValue) {
-        m_dialogs.message(this, VerificationTexts::ErrorCaption,
-                          ProfileLookup::longValueMessage(Edit1->text(), *result.longValue),
-                          DialogService::Icon::Warning);
-        return;
-    }
-    if (!result.unreadable.isEmpty()) {
-        m_dialogs.message(this, VerificationTexts::ErrorCaption, result.unreadable, DialogService::Icon::Warning);
+    // The rows and the summary of the run before belong to the file before: under the name of the refused one they
+    // would pass for its own. So the window shows the refused file's rows, none, and the summary it opened with; the
+    // path stays as the user chose or typed it, to be mended and checked again.
+    if (result.refused()) {
+        showRows(result);
+        LB_Result->setText(VerificationTexts::ResultStart);
+        const QString refusal = result.damage       ? textDamageRefusal(Edit1->text(), *result.damage)
+                                : result.longValue ? ProfileLookup::longValueMessage(Edit1->text(), *result.longValue)
+                                                   : result.unreadable;
+        m_dialogs.message(this, VerificationTexts::ErrorCaption, refusal, DialogService::Icon::Warning);
         return;
     }
     if (!result.fileFound) {

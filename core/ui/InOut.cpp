@@ -17,6 +17,7 @@
 #include "platform/ui/TextEntryGuard.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -151,7 +152,14 @@ void TInOutFrm::Btn_SelectFileClick()
         dialogs.message(this, Tavrin::ProductName, refusal, DialogService::Icon::Error);
         return;
     }
-    Memo1->setPlainText(Gbk::splitLines(Gbk::decodeText(bytes)).join(QLatin1Char('\n')));
+    QString text;
+    if (!DrawEditing::applyImportFileLines(Gbk::splitLines(Gbk::decodeText(bytes)), text)) {
+        // The text area keeps what it holds, and 导入 what it was.
+        dialogs.message(this, Tavrin::ProductName, DrawEditing::ImportNothingReadText + QDir::toNativeSeparators(name),
+                        DialogService::Icon::Error);
+        return;
+    }
+    Memo1->setPlainText(text);
     Btn_Inport->setEnabled(true);
     // The lines before the damage stand in the text area, where the user sees what will be imported.
     if (damage)

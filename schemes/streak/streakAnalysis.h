@@ -25,6 +25,8 @@ inline const QString CountsField = QStringLiteral("每个组合开出号码个�
 inline const QString DoneCaption = QStringLiteral("恭喜");
 inline const QString SortCaption = QStringLiteral("Tavrin－提示");
 inline const QString NoFile = QStringLiteral("未选定号码组合文件或文件不存在！");
+// A file no line of which holds a number 1..33 (an empty file): followed by the file.
+inline const QString NoGroupsRead = QStringLiteral("所选择的文件中没有号码组合，未作任何改动：");
 inline const QString NoContent = QStringLiteral("没有内容！");
 inline const QString NoCounts = QStringLiteral("未指定有效的“开出号码个数”！");
 inline const QString NoMarkedRow = QStringLiteral("未指定任何需要导出的组合!");

@@ -22,6 +22,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -305,7 +306,10 @@ void TautoAnalysisFrm::BitBtn1Click()
         if (!groups)
             refusal = damage ? textDamageRefusal(path, *damage) : FileReading::refusal(file);
     }
-    if (!groups) {
+    // A file without a group would run nothing and empty the grid of the last run.
+    if (groups && groups->empty())
+        refusal = StreakTexts::NoGroupsRead + QDir::toNativeSeparators(path);
+    if (!groups || groups->empty()) {
         dialogs.message(this, StreakTexts::NoticeCaption, refusal, DialogService::Icon::Warning);
         return;
     }

@@ -77,6 +77,8 @@ private slots:
     void importedCells_data();
     void importedCells();
     void importedLines();
+    void importedFileWithoutDataKeepsTheColumn_data();
+    void importedFileWithoutDataKeepsTheColumn();
 };
 
 void tst_userAnalysisGroups::frequencyDrawCount_data()
@@ -418,6 +420,26 @@ void tst_userAnalysisGroups::importedLines()
     QCOMPARE(ImportedColumnLines(QByteArray("a\nb")), (QStringList{"a", "b"}));
     QCOMPARE(ImportedColumnLines(QByteArray()), QStringList());
     QCOMPARE(ImportedColumnLines(QByteArray(" x \n")), QStringList{" x "});
+}
+
+void tst_userAnalysisGroups::importedFileWithoutDataKeepsTheColumn_data()
+{
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("no line") << QStringList() << false;
+    QTest::newRow("blank lines") << QStringList{QString(), QStringLiteral(" \t"), QStringLiteral("\u3000")} << false;
+    QTest::newRow("a value among blank lines") << QStringList{QStringLiteral("7"), QString(), QString()} << true;
+}
+
+// A file whose every line is empty or blank would only empty the column: the column keeps what it showed.
+void tst_userAnalysisGroups::importedFileWithoutDataKeepsTheColumn()
+{
+    QFETCH(QStringList, values);
+    QFETCH(bool, taken);
+    const std::vector<QString> shown{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+    std::vector<QString> cells = shown;
+    QCOMPARE(applyImportedColumn(values, cells), taken);
+    QCOMPARE(cells, taken ? ImportedColumnCells(values, int(shown.size())) : shown);
 }
 
 TAVRIN_TEST_GUILESS_MAIN(tst_userAnalysisGroups)

@@ -56,16 +56,19 @@ private slots:
         QVERIFY(!history.undoButtonEnabled());
     }
 
-    void fileWithoutLinesKeepsListResetsHistory()
+    // An empty file changes nothing: the list and every undo point stay.
+    void fileWithoutLinesChangesNothing()
     {
         EmptyConditionSnapshots conditions;
         UndoHistory history(conditions);
         BetList list = twoBets();
         twoPoints(history, list);
-        const BetListLoad load = loadBetListFile(fileWith(QStringLiteral("none.txt"), QByteArray()));
-        QVERIFY(applyBetListLoad(load, list, history));
-        QCOMPARE(list.toText(), twoBets().toText());
-        QCOMPARE(history.pointCount(), 1);
+        const BetList before = list;
+        const QString path = fileWith(QStringLiteral("none.txt"), QByteArray());
+        QVERIFY(!applyBetListLoad(loadBetListFile(path), list, history));
+        QVERIFY(!applyBetListMerge(mergeBetListFile(list, path, true), list, history, m_dir.path() + u'/'));
+        QVERIFY(list.sharesStorageWith(before));
+        QCOMPARE(history.pointCount(), 2);
     }
 
     void badLineChangesNothing()

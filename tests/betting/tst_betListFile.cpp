@@ -278,10 +278,12 @@ private slots:
         QFETCH(int, line);
         QFETCH(QString, message);
         QFETCH(QString, status);
-        const BetListLoad load = loadBetListFile(fileWith(QStringLiteral("bad.txt"), bytes));
+        const QString path = fileWith(QStringLiteral("bad.txt"), bytes);
+        const BetListLoad load = loadBetListFile(path);
         QVERIFY(load.error);
         QCOMPARE(load.error.line, line);
-        QCOMPARE(load.error.message(), message);
+        // The message names the file, which the load left whole.
+        QCOMPARE(load.error.message(), message + QStringLiteral("\r\n\r\n") + BetTexts::ListFileUnchanged + path);
         QCOMPARE(load.error.statusText(), status);
         QVERIFY(load.bets.isEmpty());
     }
@@ -299,12 +301,24 @@ private slots:
         QCOMPARE(load.bets.storageBytes(), 500 * qint64(sizeof(Bet)));
     }
 
+    // An empty file holds no bet: its load, its merge and the look before the merge's question refuse it by name.
     void loadFileWithoutLines()
     {
-        const BetListLoad load = loadBetListFile(fileWith(QStringLiteral("empty.txt"), QByteArray()));
-        QVERIFY(!load.error);
+        const QString path = fileWith(QStringLiteral("empty.txt"), QByteArray());
+        const BetListLoad load = loadBetListFile(path);
+        QCOMPARE(int(load.error.kind), int(BetListFileError::Kind::NoBets));
+        QCOMPARE(load.error.message(), BetTexts::NoBetsRead + path);
+        QCOMPARE(load.error.statusText(), load.error.message());
         QCOMPARE(load.lineCount, 0);
         QVERIFY(load.bets.isEmpty());
+        BetList present;
+        present.append(listedBet({20, 21, 22, 23, 24, 25}, 2));
+        const BetListMerge merge = mergeBetListFile(present, path, true);
+        QCOMPARE(int(merge.error.kind), int(BetListFileError::Kind::NoBets));
+        QVERIFY(merge.merged.isEmpty());
+        QCOMPARE(int(betListFileOpens(path).kind), int(BetListFileError::Kind::NoBets));
+        QCOMPARE(int(betListFileOpens(fileWith(QStringLiteral("one.txt"), "1")).kind),
+                 int(BetListFileError::Kind::None));
         const BetListLoad missing = loadBetListFile(m_dir.filePath(QStringLiteral("missing.txt")));
         QCOMPARE(int(missing.error.kind), int(BetListFileError::Kind::Unreadable));
     }

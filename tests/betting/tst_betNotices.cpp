@@ -16,10 +16,12 @@ private slots:
         BetListFileError error;
         error.kind = BetListFileError::Kind::BlueOutOfRange;
         error.line = 12;
+        error.path = QStringLiteral("/x/list.txt");
         const BetNotice notice = betListFileNotice(error);
         QCOMPARE(notice.caption, QStringLiteral("Tavrin－提示"));
-        QCOMPARE(notice.text, QStringLiteral("第12注的蓝球号码不在1～16间！"));
-        QCOMPARE(notice.statusText, notice.text);
+        QCOMPARE(notice.text, QStringLiteral("第12注的蓝球号码不在1～16间！\r\n\r\n未作任何改动：") +
+                                  QDir::toNativeSeparators(error.path));
+        QCOMPARE(notice.statusText, QStringLiteral("第12注的蓝球号码不在1～16间！"));
         QCOMPARE(notice.icon, DialogService::Icon::Error);
 
         error.kind = BetListFileError::Kind::WrongCount;

@@ -205,18 +205,27 @@ private slots:
         QFETCH(int, status);
         QFETCH(QList<int>, reds);
         QFETCH(QList<int>, blues);
-        const QString message = status == int(SelectionFileRead::Status::Ok)        ? QString()
-                                : status == int(SelectionFileRead::Status::BadLine) ? BetTexts::SelectionBadLine
-                                                                                    : BetTexts::SelectionWrongFormat;
-        // The same from the lines and from a file that holds them.
+        // The same from the lines and from a file that holds them, which a wrong first line's refusal names.
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("picks.txt"));
         QVERIFY(Gbk::writeLines(path, lines));
-        for (const SelectionFileRead& read : {readSelectionLines(lines), readSelectionFile(path)}) {
+        const std::pair<SelectionFileRead, QString> reads[] = {{readSelectionLines(lines), QString()},
+                                                               {readSelectionFile(path), path}};
+        for (const auto& [read, file] : reads) {
+            const QString message =
+                status == int(SelectionFileRead::Status::Ok)        ? QString()
+                : status == int(SelectionFileRead::Status::BadLine) ? BetTexts::SelectionBadLine
+                : BetTexts::SelectionWrongFormat + u'\n' + BetTexts::SelectionNotPicks + file;
             QCOMPARE(int(read.status), status);
             QCOMPARE(numbersOf(read.picks.reds), reds);
             QCOMPARE(numbersOf(read.picks.blues), blues);
             QCOMPARE(read.message(), message);
+            // Applied to picks shown, a file whose first line is wrong leaves them; any other takes its own.
+            Picks shown;
+            shown.reds.set(20);
+            const Picks before = shown;
+            QCOMPARE(applySelectionRead(read, shown), status != int(SelectionFileRead::Status::WrongFirstLine));
+            QCOMPARE(shown, status == int(SelectionFileRead::Status::WrongFirstLine) ? before : read.picks);
         }
     }
 

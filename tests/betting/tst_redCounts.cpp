@@ -1,11 +1,13 @@
 #include "betting/check/redCounts.h"
 
+#include "betting/betTexts.h"
 #include "platform/FileReading.h"
 #include "platform/Gbk.h"
 #include "platform/TextBounds.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/fileBytes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -151,6 +153,31 @@ private slots:
             expected[n] = 1;
         expected[7] = 6;
         QCOMPARE(nonZero(run.counts), expected);
+    }
+
+    // A file no line of which is a bet counts nothing: it is refused by name, also on the status line, rather than
+    // shown as 33 counts of 0.
+    void fileWithoutBetIsRefused_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("a selection file") << QStringLiteral("=红球=\r\n03\r\n09\r\n14\r\n=蓝球=\r\n09\r\n");
+        QTest::newRow("a condition file") << QStringLiteral("[红球和值]\r\n启用=Yes\r\n最小=80\r\n最大=120\r\n");
+        QTest::newRow("five numbers a line") << QStringLiteral("1 2 3 4 5\r\n6 7 8 9 10\r\n");
+    }
+    void fileWithoutBetIsRefused()
+    {
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("none.txt"));
+        QVERIFY(Gbk::writeText(path, text));
+        QVERIFY(redCountTargetValid(RedCountTarget::File, BetList(), path));
+        const RedCountRun run = countRedTarget(RedCountTarget::File, BetList(), path);
+        QCOMPARE(int(run.status), int(RedCountRun::Status::NoBets));
+        const std::optional<BetNotice> notice = redCountRunNotice(run, path);
+        QVERIFY(notice);
+        QCOMPARE(notice->text, BetTexts::NoBetsRead + QDir::toNativeSeparators(path));
+        QCOMPARE(notice->statusText, notice->text);
     }
 
     void largeFile()

@@ -186,6 +186,28 @@ private slots:
                                         QStringLiteral("正在导入第2004089期的开奖数据...")}));
     }
 
+    // 选择文件 of a file whose lines are all empty or blank keeps the text area as it was; a file of another kind is
+    // taken, to be looked over before the import names its first line that is no draw.
+    void chosenFileTakenIntoTheTextArea_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("no line") << QStringList() << false;
+        QTest::newRow("blank lines") << QStringList{QString(), QStringLiteral(" \t"), QStringLiteral("\u3000")}
+                                     << false;
+        QTest::newRow("a draw among blank lines")
+            << QStringList{QString(), QStringLiteral("2004088:02-10-19-22-24-32-14"), QString()} << true;
+        QTest::newRow("a bet list") << QStringList{QStringLiteral("01-02-03-04-05-06+07")} << true;
+    }
+    void chosenFileTakenIntoTheTextArea()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(bool, taken);
+        QString text = QStringLiteral("2004089:01-05-07-08-30-33-01");
+        QCOMPARE(applyImportFileLines(lines, text), taken);
+        QCOMPARE(text, taken ? lines.join(u'\n') : QStringLiteral("2004089:01-05-07-08-30-33-01"));
+    }
+
     void importStopsAtBadLine_data()
     {
         QTest::addColumn<QString>("badLine");

@@ -1,13 +1,17 @@
-// Every command that reads a file the user chooses refuses one that cannot be read, says why, and changes nothing
-// in its window: each kind of such file through each command, as the user reaches it.
+// Every command that reads a file the user chooses refuses one that cannot be read, or that holds nothing of what it
+// reads (an empty file, one of another kind chosen by mistake), says why, names the file and changes nothing in its
+// window: each kind of such file through each command, as the user reaches it.
 #include "analysis/groups/importedColumn.h"
 #include "analysis/ui/NumberAnalysisPage.h"
 #include "betting/betTexts.h"
 #include "betting/check/listToolTexts.h"
+#include "betting/filter/batchFilterFile.h"
+#include "betting/filter/conditionFile.h"
 #include "betting/filter/filterVerification.h"
 #include "betting/ui/BetFilterPage.h"
 #include "betting/ui/RedBallCount.h"
 #include "betting/ui/filterCHK.h"
+#include "core/drawEditing.h"
 #include "core/schemeLoading.h"
 #include "core/ui/InOut.h"
 #include "core/ui/main.h"
@@ -18,6 +22,7 @@
 #include "schemes/streak/streakAnalysis.h"
 #include "schemes/ui/ComAreaFilter.h"
 #include "schemes/ui/autoAnalysis.h"
+#include "tests/support/ArrivalWait.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
@@ -28,15 +33,18 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -65,6 +73,144 @@ const std::pair<ChosenFileReader, const char*> ChosenFileReaders[] = {
     {ChosenFileReader::DrawImport, "开奖号码导入"},        {ChosenFileReader::RedCount, "红球统计"},
     {ChosenFileReader::Streak, "连出分析"},                {ChosenFileReader::ImportedColumn, "任意导入数据"},
 };
+
+// A file with nothing to read, or of another kind than the reader's, chosen by mistake.
+enum class ChosenFileKind { Empty, BetList, Picks, Conditions, Png };
+
+const char* chosenFileKindName(ChosenFileKind kind)
+{
+    switch (kind) {
+    case ChosenFileKind::Empty:
+        return "empty";
+    case ChosenFileKind::BetList:
+        return "a bet list";
+    case ChosenFileKind::Picks:
+        return "a selection file";
+    case ChosenFileKind::Conditions:
+        return "a condition file";
+    case ChosenFileKind::Png:
+        return "a PNG picture";
+    }
+    return "";
+}
+
+// What a reader does with such a file: takes it as it takes any file of its own, or refuses it, naming the file
+// and why.
+enum class ChosenFileVerdict {
+    Taken,
+    NotText,           // bytes neither UTF-8 nor GBK
+    NoConditions,      // no key of the condition table
+    NoBatchConditions, // no batch condition
+    NoPicks,           // a first line other than "=红球="
+    NoBets,            // no line (a list's load and merge) or no bet (the red count)
+    FirstLineNoBet,    // the list's load or merge stops at its first line
+    NoDraws,           // no line but blank ones
+    NoData,            // no line but blank ones
+    NoGroups,          // no line with a number 1..33
+};
+
+struct ChosenFileCase
+{
+    ChosenFileReader reader;
+    ChosenFileKind kind;
+    ChosenFileVerdict verdict;
+};
+
+// Every reader with an empty file and with files of other kinds, a case a line. 导入's text area takes any text, as
+// the user looks it over and 导入 names the first line that is no draw; the streak analysis takes any text for its
+// number groups, and 任意导入数据 any text for its column.
+const ChosenFileCase ChosenFileCases[] = {
+    {ChosenFileReader::Conditions, ChosenFileKind::Empty, ChosenFileVerdict::NoConditions},
+    {ChosenFileReader::Conditions, ChosenFileKind::BetList, ChosenFileVerdict::NoConditions},
+    {ChosenFileReader::Conditions, ChosenFileKind::Png, ChosenFileVerdict::NotText},
+    {ChosenFileReader::BetList, ChosenFileKind::Empty, ChosenFileVerdict::NoBets},
+    {ChosenFileReader::BetList, ChosenFileKind::Picks, ChosenFileVerdict::FirstLineNoBet},
+    {ChosenFileReader::BetList, ChosenFileKind::Png, ChosenFileVerdict::FirstLineNoBet},
+    {ChosenFileReader::BetListAdded, ChosenFileKind::Empty, ChosenFileVerdict::NoBets},
+    {ChosenFileReader::BetListAdded, ChosenFileKind::Picks, ChosenFileVerdict::FirstLineNoBet},
+    {ChosenFileReader::Selection, ChosenFileKind::Empty, ChosenFileVerdict::NoPicks},
+    {ChosenFileReader::Selection, ChosenFileKind::BetList, ChosenFileVerdict::NoPicks},
+    {ChosenFileReader::Selection, ChosenFileKind::Png, ChosenFileVerdict::NotText},
+    {ChosenFileReader::Verification, ChosenFileKind::Empty, ChosenFileVerdict::NoConditions},
+    {ChosenFileReader::Verification, ChosenFileKind::BetList, ChosenFileVerdict::NoConditions},
+    {ChosenFileReader::Verification, ChosenFileKind::Png, ChosenFileVerdict::NotText},
+    {ChosenFileReader::BatchConditions, ChosenFileKind::Empty, ChosenFileVerdict::NoBatchConditions},
+    {ChosenFileReader::BatchConditions, ChosenFileKind::BetList, ChosenFileVerdict::NoBatchConditions},
+    {ChosenFileReader::BatchConditions, ChosenFileKind::Png, ChosenFileVerdict::NotText},
+    {ChosenFileReader::DrawImport, ChosenFileKind::Empty, ChosenFileVerdict::NoDraws},
+    {ChosenFileReader::DrawImport, ChosenFileKind::Conditions, ChosenFileVerdict::Taken},
+    {ChosenFileReader::DrawImport, ChosenFileKind::Png, ChosenFileVerdict::NotText},
+    {ChosenFileReader::RedCount, ChosenFileKind::Empty, ChosenFileVerdict::NoBets},
+    {ChosenFileReader::RedCount, ChosenFileKind::Picks, ChosenFileVerdict::NoBets},
+    {ChosenFileReader::RedCount, ChosenFileKind::Conditions, ChosenFileVerdict::NoBets},
+    {ChosenFileReader::Streak, ChosenFileKind::Empty, ChosenFileVerdict::NoGroups},
+    {ChosenFileReader::Streak, ChosenFileKind::BetList, ChosenFileVerdict::Taken},
+    {ChosenFileReader::ImportedColumn, ChosenFileKind::Empty, ChosenFileVerdict::NoData},
+    {ChosenFileReader::ImportedColumn, ChosenFileKind::BetList, ChosenFileVerdict::Taken},
+    {ChosenFileReader::ImportedColumn, ChosenFileKind::Png, ChosenFileVerdict::NotText},
+};
+
+const QByteArray ChosenBetList = "01-02-03-04-05-06+07\r\n03-09-14-20-27-33+09\r\n";
+
+QByteArray chosenFileBytes(ChosenFileKind kind)
+{
+    switch (kind) {
+    case ChosenFileKind::Empty:
+        return QByteArray();
+    case ChosenFileKind::BetList:
+        return ChosenBetList;
+    case ChosenFileKind::Picks:
+        return Gbk::encode(QStringLiteral("=红球=\r\n03\r\n09\r\n14\r\n=蓝球=\r\n09\r\n"));
+    case ChosenFileKind::Conditions:
+        return Gbk::encode(QStringLiteral("[红球和值]\r\n启用=Yes\r\n最小=80\r\n最大=120\r\n"));
+    case ChosenFileKind::Png: {
+        // A picture of noise, whose compressed bytes are no text.
+        QImage image(48, 48, QImage::Format_RGB32);
+        quint32 noise = 7;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                noise = noise * 1103515245u + 12345u;
+                image.setPixel(x, y, noise >> 8);
+            }
+        }
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }
+    }
+    return QByteArray();
+}
+
+// The refusal the verdict names, as it begins and as it ends.
+std::pair<QString, QString> expectedRefusal(ChosenFileVerdict verdict, const QString& path)
+{
+    const QString file = QDir::toNativeSeparators(path);
+    switch (verdict) {
+    case ChosenFileVerdict::Taken:
+        return {};
+    case ChosenFileVerdict::NotText:
+        return {FileReading::refusalText(path, FileReading::NotText), {}};
+    case ChosenFileVerdict::NoConditions:
+        return {ConditionTexts::NothingRead + file, {}};
+    case ChosenFileVerdict::NoBatchConditions:
+        return {BatchFilterFileTexts::NothingRead + file, {}};
+    case ChosenFileVerdict::NoPicks:
+        return {BetTexts::SelectionWrongFormat + u'\n' + BetTexts::SelectionNotPicks + file, {}};
+    case ChosenFileVerdict::NoBets:
+        return {BetTexts::NoBetsRead + file, {}};
+    case ChosenFileVerdict::FirstLineNoBet:
+        return {QStringLiteral("第1注的候选号码个数不正确！"), QStringLiteral("\r\n\r\n未作任何改动：") + file};
+    case ChosenFileVerdict::NoDraws:
+        return {DrawEditing::ImportNothingReadText + file, {}};
+    case ChosenFileVerdict::NoData:
+        return {ImportedColumnNothingRead + file, {}};
+    case ChosenFileVerdict::NoGroups:
+        return {StreakTexts::NoGroupsRead + file, {}};
+    }
+    return {};
+}
 
 // The dialog's answers, each file of a row that is to go once chosen removed as the dialog closes.
 class RemovingDialogs : public FakeDialogService
@@ -95,6 +241,9 @@ QStringList shownState(const QWidget* root)
         if (onStatusBar)
             continue;
         const QString name = w->objectName() + u'=';
+        // Whether a command can be given, such as 导入 after a file was taken.
+        if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+            shown << w->objectName() + (b->isEnabled() ? QStringLiteral(" enabled") : QStringLiteral(" disabled"));
         if (const auto* b = qobject_cast<const QAbstractButton*>(w); b && b->isCheckable())
             shown << name + (b->isChecked() ? u'1' : u'0');
         else if (const auto* e = qobject_cast<const QLineEdit*>(w))
@@ -141,6 +290,8 @@ private slots:
 
     void refusedAndNothingChanges_data();
     void refusedAndNothingChanges();
+    void emptyOrOtherKindRefusedByName_data();
+    void emptyOrOtherKindRefusedByName();
     void ownFileAtStartIsPassedOver_data();
     void ownFileAtStartIsPassedOver();
 
@@ -152,6 +303,10 @@ private:
     QWidget* windowOf(ChosenFileReader reader);
     // Runs the reader on the file the dialog answers with.
     void read(ChosenFileReader reader, QWidget* window, const QString& path);
+    // Has the reader's window show a read of a file of its own, where it opened empty.
+    void showOwnFile(ChosenFileReader reader, QWidget* window);
+    // Starts the streak analysis of the file named in its window and waits for its end.
+    void runStreak(QWidget* window);
     int importedColumn();
 
     QTemporaryDir m_files;
@@ -356,9 +511,7 @@ void tst_unreadableFiles::refusedAndNothingChanges()
         status = refusal;
         break;
     case ChosenFileReader::BetListAdded:
-        // Only a file that fails as it is read passes the look before the question.
-        if (kind == UnreadableKind::ReadFails)
-            messages.prepend(BetTexts::MergeDedupQuestion);
+        // The look before the question reads the first byte: a file that fails at once is refused before it too.
         status = refusal;
         break;
     case ChosenFileReader::Verification:
@@ -391,16 +544,165 @@ void tst_unreadableFiles::refusedAndNothingChanges()
         before.removeAll(QStringLiteral("Edit1="));
         after.removeAll(QStringLiteral("Edit1=") + path);
     }
-    // 任意导入数据's button empties the name before its dialog, as a cancelled dialog leaves it.
-    if (reader == ChosenFileReader::ImportedColumn) {
-        before.removeIf([](const QString& line) { return line.startsWith(QLatin1String("ED_Analysis_Custom=")); });
-        QVERIFY(after.removeOne(QStringLiteral("ED_Analysis_Custom=")));
-    }
     QCOMPARE(m_dialogs.messageTexts(), messages);
     QCOMPARE(m_frm->statusText(), status);
     QCOMPARE(after, before);
     QCOMPARE(betPage()->betList().toText(), list);
     QCOMPARE(betPage()->undoHistory().pointCount(), undoPoints);
+    for (int row = 1; row < analysis->rowCount(); ++row)
+        QCOMPARE(analysis->cells(importedColumn(), row), imported.value(row - 1));
+}
+
+void tst_unreadableFiles::runStreak(QWidget* window)
+{
+    QSignalSpy finished(window, SIGNAL(analysisFinished()));
+    in<QAbstractButton>(window, "BitBtn1")->click();
+    QVERIFY(finished.size() == 1 || finished.wait(ArrivalWaitMs));
+}
+
+void tst_unreadableFiles::showOwnFile(ChosenFileReader reader, QWidget* window)
+{
+    const auto chosen = [&](const char* name, const QString& text) {
+        m_dialogs.enqueueOpenFileName(writeFile(QString::fromLatin1(name), text));
+    };
+    switch (reader) {
+    case ChosenFileReader::Verification:
+        chosen("own conditions.txt", QStringLiteral("[红球和值]\r\n启用=Yes\r\n最小=80\r\n最大=120\r\n"));
+        in<QAbstractButton>(window, "BitBtn1")->click();
+        in<QAbstractButton>(window, "BitBtn2")->click();
+        QCOMPARE(in<ExtStringGrid>(window, "ExtStringGrid1")->cells(1, 1), QStringLiteral("红球和值"));
+        break;
+    case ChosenFileReader::BatchConditions:
+        chosen("own batch.txt", QStringLiteral("[F1]\r\n号码=01 02 03\r\n个数=1\r\n[容错]\r\n启用=No\r\n"));
+        in<QAbstractButton>(window, "Btn_load")->click();
+        QCOMPARE(static_cast<TComAreaFilterFrm*>(window)->conditions().size(), std::size_t(1));
+        break;
+    case ChosenFileReader::RedCount:
+        in<QAbstractButton>(window, "RadioButton1")->click();
+        in<QAbstractButton>(window, "BitBtn2")->click();
+        in<QAbstractButton>(window, "RadioButton2")->click();
+        break;
+    case ChosenFileReader::Streak:
+        in<QLineEdit>(window, "Edit1")->setText(writeFile(QStringLiteral("own groups.txt"), QStringLiteral("1 2\r\n")));
+        runStreak(window);
+        break;
+    default:
+        break;
+    }
+    m_dialogs.clear();
+}
+
+void tst_unreadableFiles::emptyOrOtherKindRefusedByName_data()
+{
+    QTest::addColumn<ChosenFileReader>("reader");
+    QTest::addColumn<ChosenFileKind>("kind");
+    QTest::addColumn<ChosenFileVerdict>("verdict");
+    for (const ChosenFileCase& c : ChosenFileCases) {
+        const char* readerName = "";
+        for (const auto& [reader, name] : ChosenFileReaders) {
+            if (reader == c.reader)
+                readerName = name;
+        }
+        QTest::addRow("%s, %s", readerName, chosenFileKindName(c.kind)) << c.reader << c.kind << c.verdict;
+    }
+}
+
+// A file with nothing of what the command reads is refused: the message says why and names the file, and the window
+// keeps what it showed, the list its history; where the command puts its refusals on the main status line, this one
+// stands there too. 过滤条件验证 clears the rows and the counts of the file checked before, which would stand under
+// the refused file's name, and shows what it opened with. A file taken shows in the window.
+void tst_unreadableFiles::emptyOrOtherKindRefusedByName()
+{
+    QFETCH(ChosenFileReader, reader);
+    QFETCH(ChosenFileKind, kind);
+    QFETCH(ChosenFileVerdict, verdict);
+    QWidget* window = windowOf(reader);
+    QVERIFY(window);
+    const QStringList opened = shownState(window);
+    showOwnFile(reader, window);
+    QStringList before = reader == ChosenFileReader::Verification ? opened : shownState(window);
+    const QString list = betPage()->betList().toText();
+    const int undoPoints = betPage()->undoHistory().pointCount();
+    ExtStringGrid* analysis = in<ExtStringGrid>(m_frm.get(), "ESG_Detail");
+    QStringList imported;
+    for (int row = 1; row < analysis->rowCount(); ++row)
+        imported << analysis->cells(importedColumn(), row);
+    m_frm->setStatusText(QStringLiteral("before"));
+
+    const QString path = m_files.filePath(QString::fromUtf8(QTest::currentDataTag()) + QStringLiteral(".txt"));
+    QFile file(path);
+    const QByteArray bytes = chosenFileBytes(kind);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    if (reader == ChosenFileReader::Streak && verdict == ChosenFileVerdict::Taken) {
+        in<QLineEdit>(window, "Edit1")->setText(path);
+        runStreak(window);
+    } else {
+        read(reader, window, path);
+    }
+
+    QStringList after = shownState(window);
+    // The edit that the dialog fills is the command's input, not what it changed.
+    if (reader == ChosenFileReader::Verification || reader == ChosenFileReader::RedCount ||
+        reader == ChosenFileReader::Streak) {
+        const auto edit = [](const QString& line) { return line.startsWith(QLatin1String("Edit1=")); };
+        before.removeIf(edit);
+        after.removeIf(edit);
+    }
+    QCOMPARE(betPage()->betList().toText(), list);
+    QCOMPARE(betPage()->undoHistory().pointCount(), undoPoints);
+
+    if (verdict == ChosenFileVerdict::Taken) {
+        QCOMPARE(m_dialogs.messageTexts(), QStringList());
+        switch (reader) {
+        case ChosenFileReader::DrawImport:
+            QCOMPARE(in<QPlainTextEdit>(window, "Memo1")->toPlainText(),
+                     Gbk::splitLines(Gbk::decode(bytes)).join(u'\n'));
+            QVERIFY(in<QAbstractButton>(window, "Btn_Inport")->isEnabled());
+            break;
+        case ChosenFileReader::Streak:
+            QCOMPARE(m_frm->statusText().left(6), QStringLiteral("找到组合数："));
+            break;
+        case ChosenFileReader::ImportedColumn:
+            // The file's last line against the last of the three draws.
+            QCOMPARE(analysis->cells(importedColumn(), 2), QStringLiteral("01-02-03-04-05-06+07"));
+            QCOMPARE(analysis->cells(importedColumn(), 3), QStringLiteral("03-09-14-20-27-33+09"));
+            QCOMPARE(m_frm->statusText(), ImportedColumnDoneStatus);
+            break;
+        default:
+            QFAIL("no such taking");
+        }
+        return;
+    }
+
+    const auto [begins, ends] = expectedRefusal(verdict, path);
+    QStringList messages = m_dialogs.messageTexts();
+    // The merge asks its question before it reads past the first byte.
+    if (reader == ChosenFileReader::BetListAdded && verdict == ChosenFileVerdict::FirstLineNoBet)
+        QCOMPARE(messages.takeFirst(), BetTexts::MergeDedupQuestion);
+    QCOMPARE(messages.size(), 1);
+    const QString& message = messages.front();
+    if (ends.isEmpty()) {
+        QCOMPARE(message, begins);
+    } else {
+        QVERIFY2(message.startsWith(begins) && message.endsWith(ends), qPrintable(message));
+    }
+    QString status = QStringLiteral("before");
+    switch (reader) {
+    case ChosenFileReader::Conditions:
+    case ChosenFileReader::ImportedColumn:
+    case ChosenFileReader::RedCount:
+        status = message;
+        break;
+    case ChosenFileReader::BetList:
+    case ChosenFileReader::BetListAdded:
+        status = verdict == ChosenFileVerdict::FirstLineNoBet ? BetTexts::StatusBadFormat : message;
+        break;
+    default:
+        break;
+    }
+    QCOMPARE(m_frm->statusText(), status);
+    QCOMPARE(after, before);
     for (int row = 1; row < analysis->rowCount(); ++row)
         QCOMPARE(analysis->cells(importedColumn(), row), imported.value(row - 1));
 }

@@ -472,8 +472,9 @@ void tst_BetFilterPage::selectionFileErrors_data()
     QTest::addColumn<QString>("blues");
     const QByteArray red = Gbk::encode(QStringLiteral("=红球=\r\n"));
     const QByteArray blue = Gbk::encode(QStringLiteral("=蓝球=\r\n"));
-    QTest::newRow("wrong first line") << QByteArray("1\r\n2\r\n") << QStringLiteral("文件格式不正确!") << QString()
-                                      << QString();
+    // The picks stay as they were.
+    QTest::newRow("wrong first line") << QByteArray("1\r\n2\r\n") << QStringLiteral("文件格式不正确!")
+                                      << QStringLiteral("20") << QString();
     QTest::newRow("red 40") << red + "5\r\n40\r\n6\r\n"
                             << QStringLiteral("文件格式可能不正确!请检查。") << QStringLiteral("05") << QString();
     QTest::newRow("red too large") << red + "5\r\n99999999999\r\n6\r\n"
@@ -494,7 +495,7 @@ void tst_BetFilterPage::selectionFileErrors()
     QVERIFY(writeBytes(path, file));
     m_dialogs.enqueueOpenFileName(path);
     emit ctl<QPushButton>("Btn_LoadSelectedBall")->clicked();
-    QCOMPARE(m_dialogs.lastMessage().text, message);
+    QCOMPARE(m_dialogs.lastMessage().text.section(u'\n', 0, 0), message);
     if (!message.isEmpty())
         QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Error);
     QCOMPARE(ctl<QPlainTextEdit>("Memo_SelectRed")->toPlainText(), reds);
@@ -518,14 +519,16 @@ void tst_BetFilterPage::loadReplacesTheList()
     QCOMPARE(betPage()->undoHistory().pointCount(), 1);
     QCOMPARE(m_frm->statusText(), QStringLiteral("载入投注列表...完成"));
 
-    // A file without lines keeps the list; the history starts anew all the same.
+    // A file without lines is refused by name: the list and its history stay.
     betPage()->undoHistory().PushUndoPoint(makeBets(2), makeBets(1));
     const QString empty = m_dir->filePath(QStringLiteral("empty.txt"));
     QVERIFY(writeBytes(empty, ""));
     m_dialogs.enqueueOpenFileName(empty);
     ctl<QAction>("PopM_ListOpen")->trigger();
     QCOMPARE(betPage()->betList().count(), 3);
-    QCOMPARE(betPage()->undoHistory().pointCount(), 1);
+    QCOMPARE(betPage()->undoHistory().pointCount(), 2);
+    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("所选择的文件中没有投注，未作任何改动：") + empty);
+    QCOMPARE(m_frm->statusText(), m_dialogs.lastMessage().text);
 
     // Clear empties the list and disables what follows it.
     ctl<QAction>("PopM_ListClear")->trigger();
@@ -543,7 +546,8 @@ void tst_BetFilterPage::loadStopsAtTheFirstBadLine()
     QVERIFY(writeBytes(path, "1 2 3 4 5 6 7\r\n1 2 3 4 5 6 20\r\n\r\n"));
     m_dialogs.enqueueOpenFileName(path);
     emit ctl<QToolButton>("Btn_listLoad")->clicked();
-    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("第2注的蓝球号码不在1～16间！"));
+    const QString unchanged = QStringLiteral("\r\n\r\n未作任何改动：") + path;
+    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("第2注的蓝球号码不在1～16间！") + unchanged);
     QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("Tavrin－提示"));
     QCOMPARE(m_frm->statusText(), QStringLiteral("第2注的蓝球号码不在1～16间！"));
     QCOMPARE(betPage()->betList().count(), 5);
@@ -561,7 +565,7 @@ void tst_BetFilterPage::loadStopsAtTheFirstBadLine()
     QVERIFY(writeBytes(path, "1 2 3 4 5 6 7\r\n01 02 03 04 05 06 07 99999999999\r\n"));
     m_dialogs.enqueueOpenFileName(path);
     emit ctl<QToolButton>("Btn_listLoad")->clicked();
-    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("第2注的号码“99999999999”超出整数范围！"));
+    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("第2注的号码“99999999999”超出整数范围！") + unchanged);
     QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("Tavrin－提示"));
     QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Error);
     QCOMPARE(betPage()->betList().count(), 5);

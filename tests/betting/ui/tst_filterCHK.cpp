@@ -2,6 +2,7 @@
 #include "betting/filter/conditionFile.h"
 #include "betting/filter/conditionTable.h"
 #include "betting/filter/conditionValues.h"
+#include "betting/filter/filterVerification.h"
 #include "betting/ui/BetFilterPage.h"
 #include "betting/ui/filterCHK.h"
 #include "core/schemeLoading.h"
@@ -295,7 +296,8 @@ void tst_filterCHK::reportsWhatStopsARun()
     QCOMPARE(grid->cells(0, 2), QStringLiteral("2"));
     QVERIFY(grid->cells(1, 2).isEmpty());
 
-    // A list too long to read whole: named, and the rows and the summary stay.
+    // A list too long to read whole: named, and the window shows no rows of the file before under its name, and
+    // the summary it opened with.
     const QString tooLong = m_dir->filePath(QStringLiteral("UserSet/tooLong.txt"));
     {
         QFile file(tooLong);
@@ -309,11 +311,15 @@ void tst_filterCHK::reportsWhatStopsARun()
     QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("出错提示"));
     QCOMPARE(m_dialogs.lastMessage().text,
              ProfileLookup::longValueMessage(tooLong, {QStringLiteral("余数模式"), QStringLiteral("模式")}));
-    QCOMPARE(result->text(), summary);
-    QCOMPARE(grid->rowCount(), 3);
-    QCOMPARE(grid->cells(1, 1), QStringLiteral("首尾和值"));
+    QCOMPARE(result->text(), VerificationTexts::ResultStart);
+    QCOMPARE(grid->rowCount(), 2);
+    QVERIFY(grid->cells(0, 1).isEmpty() && grid->cells(1, 1).isEmpty());
 
-    // A line past the bounds of a text file (a tail of zeros): named with the file, and the rows and summary stay.
+    // A line past the bounds of a text file (a tail of zeros): named with the file, and no rows either, also after
+    // a run that showed some.
+    path->setText(saveConditions({"ck_sum16", "20", "40"}));
+    in<QPushButton>(frm, "BitBtn2")->click();
+    QCOMPARE(result->text(), summary);
     const QString damaged = m_dir->filePath(QStringLiteral("UserSet/damaged.txt"));
     const QByteArray head = Gbk::encode(QStringLiteral("[红球和值]\r\n启用=Yes\r\n"));
     {
@@ -327,8 +333,9 @@ void tst_filterCHK::reportsWhatStopsARun()
     QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("出错提示"));
     QCOMPARE(m_dialogs.lastMessage().text,
              textDamageRefusal(damaged, {TextDamage::Kind::LongLine, 3, head.size()}));
-    QCOMPARE(result->text(), summary);
-    QCOMPARE(grid->rowCount(), 3);
+    QCOMPARE(result->text(), VerificationTexts::ResultStart);
+    QCOMPARE(grid->rowCount(), 2);
+    QVERIFY(grid->cells(1, 1).isEmpty());
 
     // A switch whose value the file does not take: the run reads it as off, and names it after the rows.
     const QString yes = m_dir->filePath(QStringLiteral("UserSet/yes.txt"));

@@ -178,10 +178,18 @@ void tst_autoAnalysis::runFillsTheGrid()
     QCOMPARE(column(10), (QStringList{"---", "---", "---", "---"}));
     QCOMPARE(mainStatus(), QStringLiteral("找到组合数：4"));
 
-    // A file without groups empties the grid.
-    run("nothing\r\n");
-    QCOMPARE(column(1), QStringList{""});
-    QCOMPARE(mainStatus(), QStringLiteral("找到组合数：0"));
+    // A file without groups is refused by name: the grid keeps the rows of the run before.
+    const QString path = m_dir->path() + QStringLiteral("nothing.txt");
+    QFile nothing(path);
+    QVERIFY(nothing.open(QIODevice::WriteOnly) && nothing.write("nothing\r\n") > 0);
+    nothing.close();
+    ctl<QLineEdit>("Edit1")->setText(path);
+    m_dialogs.clear();
+    ctl<QPushButton>("BitBtn1")->click();
+    QVERIFY(!m_window->running());
+    QCOMPARE(m_dialogs.messageTexts(), QStringList{StreakTexts::NoGroupsRead + QDir::toNativeSeparators(path)});
+    QCOMPARE(column(1), (QStringList{"01 02", "05", "02 04 06", "05 06 07 08 29 30 31 32"}));
+    QCOMPARE(mainStatus(), QStringLiteral("找到组合数：4"));
 }
 
 // A group of all 33 reds (every draw hits it, so it is listed) is cut where the window's width leaves room for it
