@@ -74,6 +74,12 @@ bool AtomicFile::open()
     // Only a plain file is replaced: a rename over a device or a pipe would take it away from whatever uses it.
     if (exists && !S_ISREG(old.st_mode))
         return fail(Stage::Open, EINVAL);
+    // A rename heeds only the folder's mode: a file the user made read-only would be replaced all the same. Whether
+    // this process may write it is the system's to say, as it would for an open of the file for writing (its mode
+    // and owner, a read-only mount, an immutable file; root writes what the system lets it).
+    if (exists && ::faccessat(AT_FDCWD, m_target.constData(), W_OK, AT_EACCESS) != 0 &&
+        (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY))
+        return fail(Stage::Open, errno);
     for (int tries = 0; m_fd < 0; ++tries) {
         m_fresh = m_target + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
         // 0666 less the umask, as any new file; an old file's own permissions are put on below.

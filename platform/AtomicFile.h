@@ -10,7 +10,8 @@
 // the end must never pass for a saved file (a full disk fails only the last write of a small file).
 //
 // A link at the path is followed: its target is replaced, the link stays. The fresh file takes the old file's
-// permissions, or those a new file gets.
+// permissions, or those a new file gets. An old file this process may not write (the user made it read-only) is
+// refused at the open, as an open for writing would be, and stays as it is.
 class AtomicFile
 {
 public:
