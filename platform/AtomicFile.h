@@ -11,7 +11,8 @@
 //
 // A link at the path is followed: its target is replaced, the link stays. The fresh file takes the old file's
 // permissions, or those a new file gets. An old file this process may not write (the user made it read-only) is
-// refused at the open, as an open for writing would be, and stays as it is.
+// refused at the open, as an open for writing would be, and stays as it is. A fresh file that a save cut short left
+// beside the target is removed by the next save of that target; one another process is saving is left alone.
 class AtomicFile
 {
 public:
