@@ -19,6 +19,7 @@
 #include <QImageWriter>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -684,8 +685,9 @@ void CanvasObject::setPixel(int x, int y, int32_t color)
 void GraphicObject::loadFromFile(const std::string& path)
 {
     QFile file(QString::fromLocal8Bit(path.c_str()));
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError("Cannot open file " + path);
+        throw EInOutError(FileFailureText(msg::CannotOpenFile, path, errno));
     QByteArray bytes;
     ReadWholeFile(file, FileValue::Block, bytes);
     load(bytes);
@@ -695,7 +697,7 @@ void GraphicObject::saveToFile(const std::string& path) const
 {
     const QByteArray bytes = save();
     if (!writeFileAtomically(QString::fromLocal8Bit(path.c_str()), bytes))
-        throw EInOutError("Cannot create file " + path);
+        throw EInOutError(FileFailureText(msg::CannotCreateFile, path, AtomicFile::lastFailure().error));
 }
 
 void GraphicObject::loadFromStream(StreamObject& stream)
