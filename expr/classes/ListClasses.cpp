@@ -406,7 +406,7 @@ void StringsObject::setValue(const std::string& name, const std::string& value)
 
 void StringsObject::loadFromFile(const std::string& path)
 {
-    QFile file(QString::fromLocal8Bit(path.c_str()));
+    QFile file(FileNameOf(path));
     errno = 0;
     if (!file.open(QIODevice::ReadOnly))
         throw EInOutError(FileFailureText(msg::CannotOpenFile, path, errno));
@@ -419,7 +419,7 @@ void StringsObject::loadFromFile(const std::string& path)
 void StringsObject::saveToFile(const std::string& path) const
 {
     const std::string bytes = text();
-    if (!writeFileAtomically(QString::fromLocal8Bit(path.c_str()), QByteArrayView(bytes.data(), qsizetype(bytes.size()))))
+    if (!writeFileAtomically(FileNameOf(path), QByteArrayView(bytes.data(), qsizetype(bytes.size()))))
         throw EInOutError(FileFailureText(msg::CannotCreateFile, path, AtomicFile::lastFailure().error));
 }
 

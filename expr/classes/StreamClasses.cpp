@@ -3,6 +3,7 @@
 #include "expr/run/EvalObj.h"
 #include "expr/value/EngineErrors.h"
 #include "expr/value/EngineResources.h"
+#include "expr/value/FileBytes.h"
 #include "platform/AtomicFile.h"
 
 #include <algorithm>
@@ -128,7 +129,7 @@ void HandleStreamObject::setSize(int64_t size)
 
 void FileStreamObject::open(const std::string& path, uint16_t mode)
 {
-    m_file.setFileName(QString::fromLocal8Bit(path.c_str()));
+    m_file.setFileName(FileNameOf(path));
     QIODevice::OpenMode how;
     if (mode == 0xFFFF)
         how = QIODevice::ReadWrite | QIODevice::Truncate;
@@ -281,7 +282,7 @@ void MemoryStreamObject::saveToStream(StreamObject& target)
 
 void MemoryStreamObject::loadFromFile(const std::string& path)
 {
-    QFile file(QString::fromLocal8Bit(path.c_str()));
+    QFile file(FileNameOf(path));
     errno = 0;
     if (!file.open(QIODevice::ReadOnly))
         throw EInOutError(FileFailureText(msg::CannotOpenFile, path, errno));
@@ -295,7 +296,7 @@ void MemoryStreamObject::loadFromFile(const std::string& path)
 void MemoryStreamObject::saveToFile(const std::string& path)
 {
     const QByteArrayView bytes(reinterpret_cast<const char*>(m_bytes.data()), qsizetype(m_bytes.size()));
-    if (!writeFileAtomically(QString::fromLocal8Bit(path.c_str()), bytes))
+    if (!writeFileAtomically(FileNameOf(path), bytes))
         throw EInOutError(FileFailureText(msg::CannotCreateFile, path, AtomicFile::lastFailure().error));
 }
 

@@ -684,7 +684,7 @@ void CanvasObject::setPixel(int x, int y, int32_t color)
 
 void GraphicObject::loadFromFile(const std::string& path)
 {
-    QFile file(QString::fromLocal8Bit(path.c_str()));
+    QFile file(FileNameOf(path));
     errno = 0;
     if (!file.open(QIODevice::ReadOnly))
         throw EInOutError(FileFailureText(msg::CannotOpenFile, path, errno));
@@ -696,7 +696,7 @@ void GraphicObject::loadFromFile(const std::string& path)
 void GraphicObject::saveToFile(const std::string& path) const
 {
     const QByteArray bytes = save();
-    if (!writeFileAtomically(QString::fromLocal8Bit(path.c_str()), bytes))
+    if (!writeFileAtomically(FileNameOf(path), bytes))
         throw EInOutError(FileFailureText(msg::CannotCreateFile, path, AtomicFile::lastFailure().error));
 }
 
@@ -1023,7 +1023,7 @@ void PictureObject::assign(const NativeObject* source)
 void PictureObject::loadFromFile(const std::string& path)
 {
     // The kind of graphic follows the file's extension.
-    const QString extension = QFileInfo(QString::fromLocal8Bit(path.c_str())).suffix().toLower();
+    const QString extension = QFileInfo(FileNameOf(path)).suffix().toLower();
     const NativeClass* klass = nullptr;
     if (extension == QLatin1String("ico"))
         klass = &IconClass();

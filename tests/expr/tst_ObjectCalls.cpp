@@ -393,6 +393,29 @@ private slots:
                  kind == ScriptFileWrite::FileStreamWrite ? QStringList{QStringLiteral("x.txt")} : QStringList());
     }
 
+    // A file a script names in Chinese is the file of that name, for the classes as for the file functions.
+    void chineseFileNameIsTheFileOfThatName_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::newRow("TStringList") << "L := [TStringList].Create; X := L.Add(\"一\"); X := L.SaveToFile(\"%1\"); "
+                                        "X := L.LoadFromFile(\"%1\")";
+        QTest::newRow("TMemoryStream") << "M := [TMemoryStream].Create; X := M.SetSize(3); X := M.SaveToFile(\"%1\"); "
+                                          "X := M.LoadFromFile(\"%1\")";
+        QTest::newRow("TFileStream") << "F := [TFileStream].Create(\"%1\", 65535); X := F.Free; "
+                                        "F := [TFileStream].Create(\"%1\", 0); X := F.Free";
+    }
+    void chineseFileNameIsTheFileOfThatName()
+    {
+        QFETCH(QString, script);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("结果.txt"));
+        Scripts s;
+        s.set->SetFileFuncs(true);
+        QCOMPARE(s.errorOf(script.arg(path)), QString());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("结果.txt")});
+        QVERIFY(toBoolean(s.evaluate(QStringLiteral("FileExists(\"%1\")").arg(path))));
+    }
+
     void abstractClassesRefuseCreation_data()
     {
         QTest::addColumn<QString>("className");
