@@ -40,6 +40,16 @@ QByteArray resolvedTarget(const QString& path)
     return QFile::encodeName(canonical.isEmpty() ? info.symLinkTarget() : canonical);
 }
 
+// A rename heeds only the folder's mode: a file the user made read-only would be replaced all the same. Whether this
+// process may write it is the system's to say, as it would for an open of the file for writing (its mode and owner, a
+// read-only mount, an immutable file; root writes what the system lets it).
+int refusedWriteOf(const QByteArray& target)
+{
+    if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) == 0)
+        return 0;
+    return errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY ? errno : 0;
+}
+
 // A fresh file is named "<target>.<16 hex digits>.part" and holds a lock while its save lives. A save cut short (a
 // kill, a crash, a power cut) leaves its fresh file unlocked, and the next save of the same target removes it; a save
 // of the same target in another process (the programs share update.ini) holds its lock and is left to finish. Each
@@ -133,12 +143,8 @@ bool AtomicFile::open()
     // Only a plain file is replaced: a rename over a device or a pipe would take it away from whatever uses it.
     if (exists && !S_ISREG(old.st_mode))
         return fail(Stage::Open, EINVAL);
-    // A rename heeds only the folder's mode: a file the user made read-only would be replaced all the same. Whether
-    // this process may write it is the system's to say, as it would for an open of the file for writing (its mode
-    // and owner, a read-only mount, an immutable file; root writes what the system lets it).
-    if (exists && ::faccessat(AT_FDCWD, m_target.constData(), W_OK, AT_EACCESS) != 0 &&
-        (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY))
-        return fail(Stage::Open, errno);
+    if (const int refused = exists ? refusedWriteOf(m_target) : 0)
+        return fail(Stage::Open, refused);
     removeFreshFilesLeftOf(m_target);
     for (int tries = 0; m_fd < 0; ++tries) {
         m_fresh = freshName(m_target);
@@ -262,6 +268,17 @@ AtomicFile::InjectedFault::~InjectedFault()
 {
     injectedStage.store(int(Stage::None));
     injectedError.store(0);
+}
+
+int writeRefusedError(const QString& path)
+{
+    const QByteArray target = resolvedTarget(path);
+    struct stat standing
+    {
+    };
+    if (path.isEmpty() || ::stat(target.constData(), &standing) != 0 || !S_ISREG(standing.st_mode))
+        return 0;
+    return refusedWriteOf(target);
 }
 
 bool writeFileAtomically(const QString& path, QByteArrayView bytes)

@@ -68,6 +68,11 @@ private:
     Failure m_failure;
 };
 
+// The error the system would refuse this process an open for writing of the file at path with (EACCES for a file
+// the user made read-only, EROFS on a read-only mount …): what AtomicFile refuses to replace. 0 when it would take
+// it, or no plain file stands there.
+int writeRefusedError(const QString& path);
+
 // Writes the bytes at path through AtomicFile. False when the old file was kept.
 bool writeFileAtomically(const QString& path, QByteArrayView bytes);
 
