@@ -349,15 +349,14 @@ private slots:
                           {"TMemoryStream", ScriptFileWrite::MemoryStream}};
         for (const auto& file : wholeFiles) {
             const QString create = QStringLiteral("Cannot create file \"%1\". ");
-            QTest::addRow("%s, missing folder", file.name)
-                << file.kind << QStringLiteral("none/x.txt") << none << 0
-                << create + QStringLiteral("No such file or directory");
+            QTest::addRow("%s, missing folder", file.name) << file.kind << QStringLiteral("none/x.txt") << none << 0
+                                                           << create + QStringLiteral("No such file or directory");
             QTest::addRow("%s, full disk", file.name)
                 << file.kind << QStringLiteral("x.txt") << int(AtomicFile::Stage::Write) << ENOSPC
                 << create + QStringLiteral("No space left on device");
-            QTest::addRow("%s, denied", file.name) << file.kind << QStringLiteral("x.txt")
-                                                   << int(AtomicFile::Stage::Open) << EACCES
-                                                   << create + QStringLiteral("Permission denied");
+            QTest::addRow("%s, denied", file.name)
+                << file.kind << QStringLiteral("x.txt") << int(AtomicFile::Stage::Open) << EACCES
+                << create + QStringLiteral("Permission denied");
             QTest::addRow("%s, size limit", file.name)
                 << file.kind << QStringLiteral("x.txt") << none << EFBIG << create + QStringLiteral("File too large");
         }
@@ -367,9 +366,9 @@ private slots:
         QTest::newRow("TFileStream.Create, a folder at the name")
             << ScriptFileWrite::FileStreamCreate << QStringLiteral("folder") << none << 0
             << QStringLiteral("Cannot create file \"%1\". Is a directory");
-        QTest::newRow("TFileStream.WriteBuffer, size limit") << ScriptFileWrite::FileStreamWrite
-                                                             << QStringLiteral("x.txt") << none << EFBIG
-                                                             << QStringLiteral("Stream write error. File too large");
+        QTest::newRow("TFileStream.WriteBuffer, size limit")
+            << ScriptFileWrite::FileStreamWrite << QStringLiteral("x.txt") << none << EFBIG
+            << QStringLiteral("Stream write error. File too large");
     }
 
     void fileWriteNamesItsCause()

@@ -58,12 +58,12 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<int>("systemError");
         QTest::addColumn<QString>("text");
-        QTest::newRow("past the size limit") << QStringLiteral("778") << EFBIG
-                                             << QStringLiteral("数据库文件写入失败（文件超过系统允许的大小）。");
+        QTest::newRow("past the size limit")
+            << QStringLiteral("778") << EFBIG << QStringLiteral("数据库文件写入失败（文件超过系统允许的大小）。");
         QTest::newRow("over the quota") << QStringLiteral("778") << EDQUOT
                                         << QStringLiteral("数据库文件写入失败（超出磁盘配额）。");
-        QTest::newRow("the disk failing") << QStringLiteral("778") << EIO
-                                          << QStringLiteral("数据库文件写入失败（磁盘读写出错）。");
+        QTest::newRow("the disk failing")
+            << QStringLiteral("778") << EIO << QStringLiteral("数据库文件写入失败（磁盘读写出错）。");
         QTest::newRow("no cause known") << QStringLiteral("778") << 0 << SqlErrorText::WriteText;
         QTest::newRow("full") << QStringLiteral("13") << EFBIG << SqlErrorText::FullText;
         QTest::newRow("read-only") << QStringLiteral("8") << EACCES << SqlErrorText::ReadOnlyText;
@@ -73,8 +73,8 @@ private slots:
         QFETCH(QString, code);
         QFETCH(int, systemError);
         QFETCH(QString, text);
-        const QSqlError error(QStringLiteral("driver text"), QStringLiteral("database text"),
-                              QSqlError::StatementError, code);
+        const QSqlError error(QStringLiteral("driver text"), QStringLiteral("database text"), QSqlError::StatementError,
+                              code);
         QCOMPARE(SqlErrorText::forUser(error, systemError), text);
     }
 

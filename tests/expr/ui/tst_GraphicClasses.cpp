@@ -107,7 +107,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("error");
         QTest::addColumn<QString>("cause");
-        QTest::newRow("missing folder") << QStringLiteral("none/p.bmp") << 0 << QStringLiteral("No such file or directory");
+        QTest::newRow("missing folder") << QStringLiteral("none/p.bmp") << 0
+                                        << QStringLiteral("No such file or directory");
         QTest::newRow("full disk") << QStringLiteral("p.bmp") << ENOSPC << QStringLiteral("No space left on device");
     }
     void saveToFileNamesItsCause()
