@@ -21,6 +21,7 @@
 
 int main(int argc, char** argv)
 {
+    ProgramStart::letWritesPastTheSizeLimitFail();
     QApplication app(argc, argv);
 
     // A second start hands over to the running program before it touches any file.

@@ -102,7 +102,7 @@ bool DrawStore::fail(const QSqlError& error)
 {
     m_busy = SqlBusyWait::isBusy(error);
     // SQLite's text ("database is locked Unable to fetch row") tells the user nothing they can act on.
-    m_error = SqlErrorText::forUser(error);
+    m_error = SqlErrorText::forUser(error, SqlErrorText::systemError(SqlConnections::find(m_connection)));
     // SQLite's extended codes of the constraints the table has.
     const int code = error.nativeErrorCode().toInt();
     if (code == 275) // SQLITE_CONSTRAINT_CHECK

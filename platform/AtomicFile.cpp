@@ -5,9 +5,12 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +38,72 @@ QByteArray resolvedTarget(const QString& path)
     const QString canonical = info.canonicalFilePath();
     // A dangling link: its target is made, as a save through the link would.
     return QFile::encodeName(canonical.isEmpty() ? info.symLinkTarget() : canonical);
+}
+
+// A rename heeds only the folder's mode: a file the user made read-only would be replaced all the same. Whether this
+// process may write it is the system's to say, as it would for an open of the file for writing (its mode and owner, a
+// read-only mount, an immutable file; root writes what the system lets it).
+int refusedWriteOf(const QByteArray& target)
+{
+    if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) == 0)
+        return 0;
+    return errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY ? errno : 0;
+}
+
+// A fresh file is named "<target>.<16 hex digits>.part" and holds a lock while its save lives. A save cut short (a
+// kill, a crash, a power cut) leaves its fresh file unlocked, and the next save of the same target removes it; a save
+// of the same target in another process (the programs share update.ini) holds its lock and is left to finish. Each
+// save writes a name of its own, so that the last to rename wins, as with any whole-file save.
+constexpr int FreshDigits = 16;
+constexpr char FreshSuffix[] = ".part";
+
+QByteArray freshName(const QByteArray& target)
+{
+    const QByteArray digits = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+    return target + '.' + digits.rightJustified(FreshDigits, '0') + FreshSuffix;
+}
+
+bool isFreshNameOf(QByteArrayView entry, QByteArrayView base)
+{
+    const qsizetype suffix = qsizetype(sizeof(FreshSuffix) - 1);
+    if (entry.size() != base.size() + 1 + FreshDigits + suffix || !entry.startsWith(base) ||
+        entry.at(base.size()) != '.' || !entry.endsWith(FreshSuffix))
+        return false;
+    const QByteArrayView digits = entry.sliced(base.size() + 1, FreshDigits);
+    return std::all_of(digits.begin(), digits.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// Removes the fresh files of target that no save holds. Only a plain file is removed, and only the one that was found
+// unlocked: a link planted at such a name is never followed, and the name is checked to be that file still.
+void removeFreshFilesLeftOf(const QByteArray& target)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash <= 0 ? QByteArray(slash == 0 ? "/" : ".") : target.left(slash);
+    const QByteArrayView base = QByteArrayView(target).sliced(slash + 1);
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isFreshNameOf(entry->d_name, base))
+            continue;
+        const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat held
+        {
+        };
+        struct stat named
+        {
+        };
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
+            named.st_ino == held.st_ino)
+            ::unlinkat(dirFd, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 } // namespace
@@ -74,13 +143,28 @@ bool AtomicFile::open()
     // Only a plain file is replaced: a rename over a device or a pipe would take it away from whatever uses it.
     if (exists && !S_ISREG(old.st_mode))
         return fail(Stage::Open, EINVAL);
+    if (const int refused = exists ? refusedWriteOf(m_target) : 0)
+        return fail(Stage::Open, refused);
+    removeFreshFilesLeftOf(m_target);
     for (int tries = 0; m_fd < 0; ++tries) {
-        m_fresh = m_target + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        m_fresh = freshName(m_target);
         // 0666 less the umask, as any new file; an old file's own permissions are put on below.
         m_fd = ::open(m_fresh.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (m_fd < 0 && (errno != EEXIST || tries == 100)) {
-            m_fresh.clear();
-            return fail(Stage::Open, errno);
+        if (m_fd < 0) {
+            if (errno != EEXIST || tries == 100) {
+                m_fresh.clear();
+                return fail(Stage::Open, errno);
+            }
+            continue;
+        }
+        // Another save's clearing may have taken the file between its making and the lock: a name of its own again.
+        // A file system without locks keeps none, and no clearing removes a file there.
+        struct stat fresh
+        {
+        };
+        if (::flock(m_fd, LOCK_EX) == 0 && ::fstat(m_fd, &fresh) == 0 && fresh.st_nlink == 0 && tries < 100) {
+            ::close(m_fd);
+            m_fd = -1;
         }
     }
     if (exists && ::fchmod(m_fd, old.st_mode & 07777) != 0)
@@ -139,8 +223,11 @@ bool AtomicFile::commit()
     // I/O error) fails the file.
     if (::fsync(m_fd) != 0 && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
         return fail(Stage::Flush, errno);
+    // The lock stays until the rename, on a second descriptor of the same open file: the close still reports what
+    // the file system could not write.
+    const int lockHolder = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
     const int fd = m_fd;
-    m_fd = -1;
+    m_fd = lockHolder;
     if (::close(fd) != 0)
         return fail(Stage::Flush, errno);
     if (const int error = injectedAt(Stage::Commit))
@@ -149,6 +236,7 @@ bool AtomicFile::commit()
         return fail(Stage::Commit, errno);
     m_fresh.clear();
     m_committed = true;
+    cancel();
     return true;
 }
 
@@ -180,6 +268,17 @@ AtomicFile::InjectedFault::~InjectedFault()
 {
     injectedStage.store(int(Stage::None));
     injectedError.store(0);
+}
+
+int writeRefusedError(const QString& path)
+{
+    const QByteArray target = resolvedTarget(path);
+    struct stat standing
+    {
+    };
+    if (path.isEmpty() || ::stat(target.constData(), &standing) != 0 || !S_ISREG(standing.st_mode))
+        return 0;
+    return refusedWriteOf(target);
 }
 
 bool writeFileAtomically(const QString& path, QByteArrayView bytes)

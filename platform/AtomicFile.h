@@ -10,7 +10,9 @@
 // the end must never pass for a saved file (a full disk fails only the last write of a small file).
 //
 // A link at the path is followed: its target is replaced, the link stays. The fresh file takes the old file's
-// permissions, or those a new file gets.
+// permissions, or those a new file gets. An old file this process may not write (the user made it read-only) is
+// refused at the open, as an open for writing would be, and stays as it is. A fresh file that a save cut short left
+// beside the target is removed by the next save of that target; one another process is saving is left alone.
 class AtomicFile
 {
 public:
@@ -65,6 +67,11 @@ private:
     bool m_committed = false;
     Failure m_failure;
 };
+
+// The error the system would refuse this process an open for writing of the file at path with (EACCES for a file
+// the user made read-only, EROFS on a read-only mount …): what AtomicFile refuses to replace. 0 when it would take
+// it, or no plain file stands there.
+int writeRefusedError(const QString& path);
 
 // Writes the bytes at path through AtomicFile. False when the old file was kept.
 bool writeFileAtomically(const QString& path, QByteArrayView bytes);

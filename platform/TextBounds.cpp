@@ -123,6 +123,10 @@ bool writeHead(const QString& from, qint64 bytes, const QString& path)
 std::optional<QString> setDamagedFileAside(const QString& path, qint64 goodBytes)
 {
     constexpr int NumberedNames = 999;
+    // A file the user may not write is theirs to keep as it stands: set aside, the lines read would take its place,
+    // writable.
+    if (writeRefusedError(path) != 0)
+        return std::nullopt;
     const QString usual = path + QStringLiteral(".damaged");
     QString aside;
     for (int n = 0; n <= NumberedNames && aside.isEmpty(); ++n) {

@@ -14,6 +14,7 @@
 
 int main(int argc, char** argv)
 {
+    ProgramStart::letWritesPastTheSizeLimitFail();
     QApplication app(argc, argv);
 
     // A second start brings the first window to the front and ends before touching any file.

@@ -63,7 +63,7 @@ bool MasterStore::fail(const QString& detail)
 
 bool MasterStore::fail(const QSqlError& error)
 {
-    return fail(SqlErrorText::forUser(error));
+    return fail(SqlErrorText::forUser(error, SqlErrorText::systemError(SqlConnections::find(m_connection))));
 }
 
 bool MasterStore::usable()

@@ -435,7 +435,7 @@ std::vector<Class> DataBindings()
                            [](void* o, int32_t f, Value& v) { param(o).set(v.deref(), fieldArg(f).dataType); }),
           Method<0, 11, 5>("LoadFromFile",
                            [](void* o, const std::string& path, int32_t type) {
-                               QFile file(Gbk::decode(QByteArray::fromStdString(path)));
+                               QFile file(FileNameOf(path));
                                QByteArray bytes;
                                if (!file.open(QIODevice::ReadOnly) || !ReadWholeFile(file, FileValue::String, bytes))
                                    throw EInOutError(std::string(msg::InOutError) + "2");

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 
 namespace expr {
 
@@ -405,9 +406,10 @@ void StringsObject::setValue(const std::string& name, const std::string& value)
 
 void StringsObject::loadFromFile(const std::string& path)
 {
-    QFile file(QString::fromLocal8Bit(path.c_str()));
+    QFile file(FileNameOf(path));
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError("Cannot open file \"" + path + "\"");
+        throw EInOutError(FileFailureText(msg::CannotOpenFile, path, errno));
     // A read that fails keeps what came before, as it always did.
     QByteArray bytes;
     ReadWholeFile(file, FileValue::Block, bytes);
@@ -417,8 +419,8 @@ void StringsObject::loadFromFile(const std::string& path)
 void StringsObject::saveToFile(const std::string& path) const
 {
     const std::string bytes = text();
-    if (!writeFileAtomically(QString::fromLocal8Bit(path.c_str()), QByteArrayView(bytes.data(), qsizetype(bytes.size()))))
-        throw EInOutError("Cannot create file \"" + path + "\"");
+    if (!writeFileAtomically(FileNameOf(path), QByteArrayView(bytes.data(), qsizetype(bytes.size()))))
+        throw EInOutError(FileFailureText(msg::CannotCreateFile, path, AtomicFile::lastFailure().error));
 }
 
 bool StringListObject::find(const std::string& text, int32_t& index) const

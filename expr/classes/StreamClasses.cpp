@@ -3,6 +3,7 @@
 #include "expr/run/EvalObj.h"
 #include "expr/value/EngineErrors.h"
 #include "expr/value/EngineResources.h"
+#include "expr/value/FileBytes.h"
 #include "platform/AtomicFile.h"
 
 #include <algorithm>
@@ -20,9 +21,9 @@ template <class T> NativeObject* make(const NativeClass& klass)
     return new T(klass);
 }
 
-[[noreturn]] void streamError(const char* text)
+[[noreturn]] void streamError(const char* text, int error = 0)
 {
-    throw EInOutError(text);
+    throw EInOutError(WithSystemCause(text, error));
 }
 
 } // namespace
@@ -62,13 +63,13 @@ int64_t StreamObject::size()
 void StreamObject::readBuffer(std::span<uint8_t> buffer)
 {
     if (read(buffer) != int64_t(buffer.size()))
-        streamError("Stream read error");
+        streamError(msg::StreamReadError);
 }
 
 void StreamObject::writeBuffer(std::span<const uint8_t> buffer)
 {
     if (write(buffer) != int64_t(buffer.size()))
-        streamError("Stream write error");
+        streamError(msg::StreamWriteError, writeError());
 }
 
 int64_t StreamObject::copyFrom(StreamObject& source, int64_t count)
@@ -96,8 +97,20 @@ int64_t HandleStreamObject::read(std::span<uint8_t> buffer)
 
 int64_t HandleStreamObject::write(std::span<const uint8_t> buffer)
 {
-    const ssize_t n = ::write(descriptor, buffer.data(), buffer.size());
-    return n < 0 ? 0 : n;
+    // A write that stops short (at the file-size limit, on a full disk) is tried on until the system says why.
+    m_writeError = 0;
+    size_t done = 0;
+    while (done < buffer.size()) {
+        const ssize_t n = ::write(descriptor, buffer.data() + done, buffer.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            m_writeError = n < 0 ? errno : 0;
+            break;
+        }
+        done += size_t(n);
+    }
+    return int64_t(done);
 }
 
 int64_t HandleStreamObject::seek(int64_t offset, int origin)
@@ -108,13 +121,15 @@ int64_t HandleStreamObject::seek(int64_t offset, int origin)
 
 void HandleStreamObject::setSize(int64_t size)
 {
-    if (size < 0 || ::ftruncate(descriptor, off_t(size)) != 0)
-        streamError("Stream write error");
+    if (size < 0)
+        streamError(msg::StreamWriteError);
+    if (::ftruncate(descriptor, off_t(size)) != 0)
+        streamError(msg::StreamWriteError, errno);
 }
 
 void FileStreamObject::open(const std::string& path, uint16_t mode)
 {
-    m_file.setFileName(QString::fromLocal8Bit(path.c_str()));
+    m_file.setFileName(FileNameOf(path));
     QIODevice::OpenMode how;
     if (mode == 0xFFFF)
         how = QIODevice::ReadWrite | QIODevice::Truncate;
@@ -126,8 +141,9 @@ void FileStreamObject::open(const std::string& path, uint16_t mode)
         how = QIODevice::ReadOnly;
     // Each write goes to the file as it is made: a buffered one would report its bytes written and lose them when
     // the buffer cannot be flushed (a full disk), with no script to tell.
+    errno = 0;
     if (!m_file.open(how | QIODevice::Unbuffered))
-        throw EInOutError((mode == 0xFFFF ? "Cannot create file " : "Cannot open file ") + path);
+        throw EInOutError(FileFailureText(mode == 0xFFFF ? msg::CannotCreateFile : msg::CannotOpenFile, path, errno));
 }
 
 int64_t FileStreamObject::read(std::span<uint8_t> buffer)
@@ -138,8 +154,19 @@ int64_t FileStreamObject::read(std::span<uint8_t> buffer)
 
 int64_t FileStreamObject::write(std::span<const uint8_t> buffer)
 {
-    const qint64 n = m_file.write(reinterpret_cast<const char*>(buffer.data()), qint64(buffer.size()));
-    return n < 0 ? 0 : n;
+    m_writeError = 0;
+    qint64 done = 0;
+    while (done < qint64(buffer.size())) {
+        errno = 0;
+        const char* from = reinterpret_cast<const char*>(buffer.data()) + done;
+        const qint64 n = m_file.write(from, qint64(buffer.size()) - done);
+        if (n <= 0) {
+            m_writeError = errno;
+            break;
+        }
+        done += n;
+    }
+    return done;
 }
 
 int64_t FileStreamObject::seek(int64_t offset, int origin)
@@ -158,8 +185,11 @@ int64_t FileStreamObject::size()
 
 void FileStreamObject::setSize(int64_t size)
 {
-    if (size < 0 || !m_file.resize(size))
-        streamError("Stream write error");
+    if (size < 0)
+        streamError(msg::StreamWriteError);
+    errno = 0;
+    if (!m_file.resize(size))
+        streamError(msg::StreamWriteError, errno);
 }
 
 MemoryStreamObject::~MemoryStreamObject()
@@ -252,21 +282,22 @@ void MemoryStreamObject::saveToStream(StreamObject& target)
 
 void MemoryStreamObject::loadFromFile(const std::string& path)
 {
-    QFile file(QString::fromLocal8Bit(path.c_str()));
+    QFile file(FileNameOf(path));
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError("Cannot open file " + path);
+        throw EInOutError(FileFailureText(msg::CannotOpenFile, path, errno));
     setSize(file.size());
     if (!m_bytes.empty() && file.read(reinterpret_cast<char*>(m_bytes.data()), qint64(m_bytes.size())) !=
                                 qint64(m_bytes.size()))
-        streamError("Stream read error");
+        streamError(msg::StreamReadError);
     m_position = 0;
 }
 
 void MemoryStreamObject::saveToFile(const std::string& path)
 {
     const QByteArrayView bytes(reinterpret_cast<const char*>(m_bytes.data()), qsizetype(m_bytes.size()));
-    if (!writeFileAtomically(QString::fromLocal8Bit(path.c_str()), bytes))
-        throw EInOutError("Cannot create file " + path);
+    if (!writeFileAtomically(FileNameOf(path), bytes))
+        throw EInOutError(FileFailureText(msg::CannotCreateFile, path, AtomicFile::lastFailure().error));
 }
 
 } // namespace expr

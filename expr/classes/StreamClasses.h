@@ -29,7 +29,9 @@ public:
 
     int64_t position() { return seek(0, 1); }
     void setPosition(int64_t position) { seek(position, 0); }
-    // The whole count or "Stream read error" / "Stream write error".
+    // Why the last write or size change took less than asked, as the system said (an errno); 0 when it said nothing.
+    virtual int writeError() const { return 0; }
+    // The whole count or "Stream read error" / "Stream write error" (with the system's cause of a write's failure).
     void readBuffer(std::span<uint8_t> buffer);
     void writeBuffer(std::span<const uint8_t> buffer);
     // count bytes of the source from its position (0: the whole source from its start); the count copied.
@@ -47,6 +49,10 @@ public:
     int64_t write(std::span<const uint8_t> buffer) override;
     int64_t seek(int64_t offset, int origin) override;
     void setSize(int64_t size) override;
+    int writeError() const override { return m_writeError; }
+
+protected:
+    int m_writeError = 0;
 };
 
 class FileStreamObject : public HandleStreamObject

@@ -4,6 +4,7 @@
 #include "expr/value/DateTime.h"
 #include "expr/value/EngineErrors.h"
 #include "expr/value/EngineResources.h"
+#include "expr/value/FileBytes.h"
 #include "platform/Gbk.h"
 
 #include <QDir>
@@ -25,7 +26,7 @@ constexpr char Delimiter = '/';
 
 QByteArray systemName(const std::string& name)
 {
-    return QFile::encodeName(Gbk::decode(QByteArray::fromStdString(name)));
+    return QFile::encodeName(FileNameOf(name));
 }
 
 std::string engineName(const QString& name)

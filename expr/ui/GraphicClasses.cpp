@@ -19,6 +19,7 @@
 #include <QImageWriter>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -683,9 +684,10 @@ void CanvasObject::setPixel(int x, int y, int32_t color)
 
 void GraphicObject::loadFromFile(const std::string& path)
 {
-    QFile file(QString::fromLocal8Bit(path.c_str()));
+    QFile file(FileNameOf(path));
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError("Cannot open file " + path);
+        throw EInOutError(FileFailureText(msg::CannotOpenFile, path, errno));
     QByteArray bytes;
     ReadWholeFile(file, FileValue::Block, bytes);
     load(bytes);
@@ -694,8 +696,8 @@ void GraphicObject::loadFromFile(const std::string& path)
 void GraphicObject::saveToFile(const std::string& path) const
 {
     const QByteArray bytes = save();
-    if (!writeFileAtomically(QString::fromLocal8Bit(path.c_str()), bytes))
-        throw EInOutError("Cannot create file " + path);
+    if (!writeFileAtomically(FileNameOf(path), bytes))
+        throw EInOutError(FileFailureText(msg::CannotCreateFile, path, AtomicFile::lastFailure().error));
 }
 
 void GraphicObject::loadFromStream(StreamObject& stream)
@@ -1021,7 +1023,7 @@ void PictureObject::assign(const NativeObject* source)
 void PictureObject::loadFromFile(const std::string& path)
 {
     // The kind of graphic follows the file's extension.
-    const QString extension = QFileInfo(QString::fromLocal8Bit(path.c_str())).suffix().toLower();
+    const QString extension = QFileInfo(FileNameOf(path)).suffix().toLower();
     const NativeClass* klass = nullptr;
     if (extension == QLatin1String("ico"))
         klass = &IconClass();

@@ -150,9 +150,19 @@ inline constexpr const char* InvalidDate = "'%s' is not a valid date";
 inline constexpr const char* InvalidDateTime = "'%s' is not a valid date and time";
 inline constexpr const char* InvalidTime = "'%s' is not a valid time";
 inline constexpr const char* InOutError = "I/O error ";
+inline constexpr const char* CannotCreateFile = "Cannot create file";
+inline constexpr const char* CannotOpenFile = "Cannot open file";
+inline constexpr const char* StreamReadError = "Stream read error";
+inline constexpr const char* StreamWriteError = "Stream write error";
 inline constexpr const char* NotAvailableSuffix = " is not available on this platform";
 inline constexpr const char* UnknownFunction = "Unknown function: ";
 inline constexpr const char* FunctionNotAllowed = "Function not allowed: ";
 } // namespace msg
+
+// text and, after ". ", why the system refused the call (error, an errno: "No space left on device", "Permission
+// denied"); text alone when error is 0.
+std::string WithSystemCause(std::string text, int error);
+// A file the system would not create or open: text ("Cannot create file"), the path in quotes, and why.
+std::string FileFailureText(const char* text, const std::string& path, int error);
 
 } // namespace expr

@@ -10,6 +10,11 @@
 
 namespace expr {
 
+QString FileNameOf(const std::string& name)
+{
+    return Gbk::decode(QByteArray::fromStdString(name));
+}
+
 bool ReadWholeFile(QFile& file, FileValue kind, QByteArray& bytes)
 {
     const auto check = [kind](uint64_t size) {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
+
+#include <string>
 
 class QFile;
 
@@ -8,6 +11,9 @@ class QFile;
 namespace expr {
 
 enum class FileValue { String, Block };
+
+// The file a script names: engine strings are GBK, as every file function and class takes them.
+QString FileNameOf(const std::string& name);
 
 // The bytes of an opened file up to its end, refused before they would pass the largest value the engine makes
 // (AllocationLimit()): a string with "String too long", a block with "Out of memory". Read as the file gives

@@ -6,7 +6,28 @@
 
 #include <QWidget>
 
+#include <csignal>
+
 namespace ProgramStart {
+
+namespace {
+
+void sizeLimitPassed(int) {}
+
+} // namespace
+
+void letWritesPastTheSizeLimitFail()
+{
+    // A handler that does nothing rather than the signal ignored: a program started from here (the updater, a
+    // browser) begins with the signal's default, as an ignored signal would be handed on.
+    struct sigaction action
+    {
+    };
+    action.sa_handler = &sizeLimitPassed;
+    ::sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGXFSZ, &action, nullptr);
+}
 
 bool gbkAvailable(DialogService& dialogs, const QString& caption)
 {

@@ -389,8 +389,9 @@ private slots:
             QVERIFY(cap.isSet());
             error = change();
         }
+        // SQLite tells a write refused for the file's size as any failed write; the cause is the system's.
         if (!pagesCapped)
-            QCOMPARE(error, SqlErrorText::WriteText);
+            QCOMPARE(error, QStringLiteral("数据库文件写入失败（文件超过系统允许的大小）。"));
         QCOMPARE(storedDraws(store), std::vector<DrawRecord>{DrawA});
         QVERIFY(store.storeMany({DrawB}));
     }

@@ -8,11 +8,16 @@
 #include "expr/classes/VclClasses.h"
 #include "expr/value/EngineResources.h"
 #include "expr/value/ObjectHandles.h"
+#include "platform/AtomicFile.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestMain.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <memory>
 
 using namespace expr;
 
@@ -87,6 +92,41 @@ public:
                        nullptr, {0}, 5, "");
     }
 };
+
+// The script classes that write files, each over the file at path.
+enum class ScriptFileWrite { StringList, MemoryStream, FileStreamCreate, FileStreamWrite };
+
+// Runs the write; the text of the engine's error, empty when it wrote.
+QString scriptFileWriteError(ScriptFileWrite kind, const std::string& path)
+{
+    try {
+        switch (kind) {
+        case ScriptFileWrite::StringList: {
+            StringListObject list(StringListClass());
+            list.add(std::string(100, 'l'));
+            list.saveToFile(path);
+            break;
+        }
+        case ScriptFileWrite::MemoryStream: {
+            MemoryStreamObject stream(MemoryStreamClass());
+            stream.setSize(100);
+            stream.saveToFile(path);
+            break;
+        }
+        case ScriptFileWrite::FileStreamCreate:
+        case ScriptFileWrite::FileStreamWrite: {
+            FileStreamObject stream(FileStreamClass());
+            stream.open(path, 0xFFFF);
+            const std::vector<uint8_t> bytes(100, 'f');
+            stream.writeBuffer(bytes);
+            break;
+        }
+        }
+    } catch (const EInOutError& error) {
+        return error.text();
+    }
+    return QString();
+}
 
 } // namespace
 
@@ -288,6 +328,91 @@ private slots:
         s.evaluate("X := F.Free");
         s.evaluate(script + "; X := F.Free");
         QCOMPARE(QFileInfo(path).size(), qint64(3));
+    }
+
+    // A file write of a script class that fails says why, in the engine's words with the system's: a missing folder,
+    // a full disk, a denied write, a file past the system's size limit.
+    void fileWriteNamesItsCause_data()
+    {
+        QTest::addColumn<ScriptFileWrite>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("stage");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("told");
+        // Stage::None: no fault made, the name or the size limit (error EFBIG) fails the write.
+        const int none = int(AtomicFile::Stage::None);
+        const struct
+        {
+            const char* name;
+            ScriptFileWrite kind;
+        } wholeFiles[] = {{"TStringList", ScriptFileWrite::StringList},
+                          {"TMemoryStream", ScriptFileWrite::MemoryStream}};
+        for (const auto& file : wholeFiles) {
+            const QString create = QStringLiteral("Cannot create file \"%1\". ");
+            QTest::addRow("%s, missing folder", file.name) << file.kind << QStringLiteral("none/x.txt") << none << 0
+                                                           << create + QStringLiteral("No such file or directory");
+            QTest::addRow("%s, full disk", file.name)
+                << file.kind << QStringLiteral("x.txt") << int(AtomicFile::Stage::Write) << ENOSPC
+                << create + QStringLiteral("No space left on device");
+            QTest::addRow("%s, denied", file.name)
+                << file.kind << QStringLiteral("x.txt") << int(AtomicFile::Stage::Open) << EACCES
+                << create + QStringLiteral("Permission denied");
+            QTest::addRow("%s, size limit", file.name)
+                << file.kind << QStringLiteral("x.txt") << none << EFBIG << create + QStringLiteral("File too large");
+        }
+        QTest::newRow("TFileStream.Create, missing folder")
+            << ScriptFileWrite::FileStreamCreate << QStringLiteral("none/x.txt") << none << 0
+            << QStringLiteral("Cannot create file \"%1\". No such file or directory");
+        QTest::newRow("TFileStream.Create, a folder at the name")
+            << ScriptFileWrite::FileStreamCreate << QStringLiteral("folder") << none << 0
+            << QStringLiteral("Cannot create file \"%1\". Is a directory");
+        QTest::newRow("TFileStream.WriteBuffer, size limit")
+            << ScriptFileWrite::FileStreamWrite << QStringLiteral("x.txt") << none << EFBIG
+            << QStringLiteral("Stream write error. File too large");
+    }
+
+    void fileWriteNamesItsCause()
+    {
+        QFETCH(ScriptFileWrite, kind);
+        QFETCH(QString, name);
+        QFETCH(int, stage);
+        QFETCH(int, error);
+        QFETCH(QString, told);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+        const QString path = dir.filePath(name);
+        std::shared_ptr<void> failing;
+        if (AtomicFile::Stage(stage) != AtomicFile::Stage::None)
+            failing = std::make_shared<AtomicFile::InjectedFault>(AtomicFile::Stage(stage), error);
+        else if (error == EFBIG)
+            failing = std::make_shared<FileSizeLimit>(8);
+        QCOMPARE(scriptFileWriteError(kind, path.toStdString()), told.arg(path));
+        failing.reset();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 kind == ScriptFileWrite::FileStreamWrite ? QStringList{QStringLiteral("x.txt")} : QStringList());
+    }
+
+    // A file a script names in Chinese is the file of that name, for the classes as for the file functions.
+    void chineseFileNameIsTheFileOfThatName_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::newRow("TStringList") << "L := [TStringList].Create; X := L.Add(\"一\"); X := L.SaveToFile(\"%1\"); "
+                                        "X := L.LoadFromFile(\"%1\")";
+        QTest::newRow("TMemoryStream") << "M := [TMemoryStream].Create; X := M.SetSize(3); X := M.SaveToFile(\"%1\"); "
+                                          "X := M.LoadFromFile(\"%1\")";
+        QTest::newRow("TFileStream") << "F := [TFileStream].Create(\"%1\", 65535); X := F.Free; "
+                                        "F := [TFileStream].Create(\"%1\", 0); X := F.Free";
+    }
+    void chineseFileNameIsTheFileOfThatName()
+    {
+        QFETCH(QString, script);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("结果.txt"));
+        Scripts s;
+        s.set->SetFileFuncs(true);
+        QCOMPARE(s.errorOf(script.arg(path)), QString());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("结果.txt")});
+        QVERIFY(toBoolean(s.evaluate(QStringLiteral("FileExists(\"%1\")").arg(path))));
     }
 
     void abstractClassesRefuseCreation_data()

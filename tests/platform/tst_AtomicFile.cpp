@@ -10,7 +10,10 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using Stage = AtomicFile::Stage;
 Q_DECLARE_METATYPE(AtomicFile::Stage)
@@ -24,6 +27,78 @@ QStringList namesIn(const QTemporaryDir& dir)
 {
     return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
+
+// A save of path made by a child process, held between its writes and its commit until the test lets it go on or
+// kills it, as a save is cut short.
+class SaveInAnotherProcess
+{
+public:
+    SaveInAnotherProcess(const QString& path, const QByteArray& bytes)
+    {
+        int ready[2];
+        int go[2];
+        if (::pipe(ready) != 0)
+            return;
+        if (::pipe(go) != 0) {
+            ::close(ready[0]);
+            ::close(ready[1]);
+            return;
+        }
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ready[0]);
+            ::close(go[1]);
+            AtomicFile file(path);
+            // Past the buffer: bytes stand in the fresh file.
+            const char opened = file.open() && file.write(bytes) ? '1' : '0';
+            char next = 0;
+            if (::write(ready[1], &opened, 1) != 1 || ::read(go[0], &next, 1) != 1)
+                ::_exit(2);
+            ::_exit(file.commit() ? 0 : 1);
+        }
+        ::close(ready[1]);
+        ::close(go[0]);
+        m_go = go[1];
+        char opened = 0;
+        m_writing = m_pid > 0 && ::read(ready[0], &opened, 1) == 1 && opened == '1';
+        ::close(ready[0]);
+    }
+    ~SaveInAnotherProcess()
+    {
+        if (m_pid > 0)
+            kill();
+    }
+    SaveInAnotherProcess(const SaveInAnotherProcess&) = delete;
+    SaveInAnotherProcess& operator=(const SaveInAnotherProcess&) = delete;
+
+    // Between its writes and its commit.
+    bool isWriting() const { return m_writing; }
+    void kill()
+    {
+        ::kill(m_pid, SIGKILL);
+        end();
+    }
+    // Lets the save commit; true when it did.
+    bool finish()
+    {
+        const char go = 'g';
+        return ::write(m_go, &go, 1) == 1 && end() == 0;
+    }
+
+private:
+    int end()
+    {
+        ::close(m_go);
+        int status = 0;
+        const pid_t pid = m_pid;
+        m_pid = -1;
+        return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    pid_t m_pid = -1;
+    int m_go = -1;
+    bool m_writing = false;
+};
 
 } // namespace
 
@@ -100,6 +175,60 @@ private slots:
         QCOMPARE(fileBytes(path), OldBytes);
         QCOMPARE(namesIn(dir), QStringList{QStringLiteral("update.ini")});
         QCOMPARE(lastWriteFailureCause(path), QStringLiteral("文件超过系统允许的大小"));
+    }
+
+    // A save cut short (killed between its writes and its commit) leaves a fresh file beside the target; the next
+    // save of that file removes it. A save another process is still making keeps its file and commits in its turn.
+    void freshFileOfACutSaveIsCleared_data()
+    {
+        QTest::addColumn<bool>("killed");
+        QTest::newRow("killed") << true;
+        QTest::newRow("still saving") << false;
+    }
+    void freshFileOfACutSaveIsCleared()
+    {
+        QFETCH(bool, killed);
+        QTemporaryDir dir;
+        const QString path = writeFileBytes(dir.filePath(QStringLiteral("update.ini")), OldBytes);
+        writeFileBytes(dir.filePath(QStringLiteral("update.ini.bak")), OldBytes);
+        const QStringList names = namesIn(dir);
+        const QByteArray theirs(300000, 't');
+        SaveInAnotherProcess other(path, theirs);
+        QVERIFY(other.isWriting());
+        QCOMPARE(namesIn(dir).size(), names.size() + 1);
+        if (killed)
+            other.kill();
+        QVERIFY(writeFileAtomically(path, "ours"));
+        QCOMPARE(fileBytes(path), QByteArray("ours"));
+        if (!killed) {
+            QCOMPARE(namesIn(dir).size(), names.size() + 1);
+            QVERIFY(other.finish());
+            QCOMPARE(fileBytes(path), theirs);
+        }
+        QCOMPARE(namesIn(dir), names);
+    }
+
+    // A link planted where a cut save left its fresh file is not followed: its target keeps its bytes.
+    void linkAtAFreshNameIsNotFollowed()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        const QString path = writeFileBytes(dir.filePath(QStringLiteral("YarvSet.ini")), OldBytes);
+        const QString victim = writeFileBytes(elsewhere.filePath(QStringLiteral("victim.txt")), "victim");
+        {
+            SaveInAnotherProcess cut(path, QByteArray(300000, 'c'));
+            QVERIFY(cut.isWriting());
+            cut.kill();
+        }
+        QStringList left = namesIn(dir);
+        left.removeAll(QStringLiteral("YarvSet.ini"));
+        QCOMPARE(left.size(), 1);
+        const QString fresh = dir.filePath(left.first());
+        QVERIFY(QFile::remove(fresh));
+        QVERIFY(QFile::link(victim, fresh));
+        QVERIFY(writeFileAtomically(path, "ours"));
+        QCOMPARE(fileBytes(path), QByteArray("ours"));
+        QCOMPARE(fileBytes(victim), QByteArray("victim"));
     }
 
     // A replaced file keeps its permissions; a link keeps pointing at the file it named, which takes the bytes.

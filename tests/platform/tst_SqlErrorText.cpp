@@ -1,9 +1,15 @@
 #include "platform/SqlBusyWait.h"
 #include "platform/SqlErrorText.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestMain.h"
 
+#include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
 
 class tst_SqlErrorText : public QObject
 {
@@ -43,6 +49,57 @@ private slots:
                               QSqlError::StatementError, code);
         QCOMPARE(SqlErrorText::forUser(error), text);
         QCOMPARE(SqlErrorText::known(error).isEmpty(), text == error.text());
+    }
+
+    // A refused write is told by the cause the system gave; the other failures keep their words whatever error the
+    // connection met last.
+    void refusedWriteNamesTheSystemsCause_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("systemError");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("past the size limit")
+            << QStringLiteral("778") << EFBIG << QStringLiteral("数据库文件写入失败（文件超过系统允许的大小）。");
+        QTest::newRow("over the quota") << QStringLiteral("778") << EDQUOT
+                                        << QStringLiteral("数据库文件写入失败（超出磁盘配额）。");
+        QTest::newRow("the disk failing")
+            << QStringLiteral("778") << EIO << QStringLiteral("数据库文件写入失败（磁盘读写出错）。");
+        QTest::newRow("no cause known") << QStringLiteral("778") << 0 << SqlErrorText::WriteText;
+        QTest::newRow("full") << QStringLiteral("13") << EFBIG << SqlErrorText::FullText;
+        QTest::newRow("read-only") << QStringLiteral("8") << EACCES << SqlErrorText::ReadOnlyText;
+    }
+    void refusedWriteNamesTheSystemsCause()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, systemError);
+        QFETCH(QString, text);
+        const QSqlError error(QStringLiteral("driver text"), QStringLiteral("database text"), QSqlError::StatementError,
+                              code);
+        QCOMPARE(SqlErrorText::forUser(error, systemError), text);
+    }
+
+    // The connection's own error of the system: a write past the file-size limit is EFBIG.
+    void systemErrorOfARefusedWrite()
+    {
+        QTemporaryDir dir;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("systemError"));
+            db.setDatabaseName(dir.filePath(QStringLiteral("t.db")));
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec(QStringLiteral("CREATE TABLE t (x)")));
+            QCOMPARE(SqlErrorText::systemError(db), 0);
+            {
+                const FileSizeLimit limit(0);
+                QVERIFY(limit.isSet());
+                QVERIFY(!query.exec(QStringLiteral("INSERT INTO t VALUES (randomblob(100000))")));
+            }
+            QCOMPARE(query.lastError().nativeErrorCode(), QStringLiteral("778"));
+            QCOMPARE(SqlErrorText::systemError(db), EFBIG);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("systemError"));
+        QCOMPARE(SqlErrorText::systemError(QSqlDatabase()), 0);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "platform/TextBounds.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TrickleDevice.h"
+#include "tests/support/UnprivilegedRun.h"
 #include "tests/support/fileBytes.h"
 
 #include <QDir>
@@ -152,6 +153,19 @@ private slots:
         // A file that cannot be moved stays as it is.
         const QString missing = m_dir.filePath(QStringLiteral("no/such.ini"));
         QCOMPARE(setDamagedFileAside(missing, 0), std::nullopt);
+    }
+
+    // A damaged file the user made read-only is not set aside: it stays whole at its name, and no copy is made.
+    void protectedDamagedFileStaysInPlace()
+    {
+        TAVRIN_RUN_AS_UNPRIVILEGED_USER();
+        const QByteArray damaged = QByteArray("[Main]\r\nk=1\r\n") + QByteArray(64, '\0');
+        const QString path = write(QStringLiteral("Areas.txt"), damaged);
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QCOMPARE(setDamagedFileAside(path, 13), std::nullopt);
+        QCOMPARE(fileBytes(path), damaged);
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("Areas.txt*")}, QDir::Files),
+                 QStringList{QStringLiteral("Areas.txt")});
     }
 
     void messagesNameTheLineAndTheFile()

@@ -1,7 +1,8 @@
 // Every writer of a file the program reads back checks what it would write against the bounds its reader keeps:
 // over a file that the write would take past them, it writes nothing, names the file, the line and what to shorten,
 // and says it once. And every writer of a file the user keeps leaves the old file byte for byte when the write fails
-// at any point (a write, the flush, the commit), names the file and the cause once, and says no success.
+// at any point (a write, the flush, the commit) or the user made the file read-only, names the file and the cause
+// once, and says no success.
 #include "analysis/groups/numberAnalysis.h"
 #include "betting/betTexts.h"
 #include "betting/filter/batchFilterFile.h"
@@ -26,6 +27,7 @@
 #include "tests/support/TempAppDir.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/UnprivilegedRun.h"
 #include "tests/support/fileBytes.h"
 #include "tests/support/makeBet.h"
 #include "tests/support/ui/MainWindow.h"
@@ -115,6 +117,8 @@ private slots:
     void writerStaysWithinTheReadBounds();
     void failedWriteKeepsTheOldFile_data();
     void failedWriteKeepsTheOldFile();
+    void protectedFileIsLeftAlone_data();
+    void protectedFileIsLeftAlone();
 
 private:
     // Runs the writer over the program folder and gives what the user is told (for a writer that shows nothing
@@ -218,6 +222,42 @@ void tst_writersWithinBounds::failedWriteKeepsTheOldFile()
     m_failWrites = nullptr;
     QCOMPARE(told, QStringList{QStringLiteral("文件无法写入（%1）：").arg(writeFailureCause(error)) + path});
     QCOMPARE(fileBytes(path), before);
+    const QFileInfo info(path);
+    QCOMPARE(info.dir().entryList(QDir::Files | QDir::Hidden).filter(info.fileName()), QStringList{info.fileName()});
+}
+
+void tst_writersWithinBounds::protectedFileIsLeftAlone_data()
+{
+    QTest::addColumn<Writer>("writer");
+    QTest::addColumn<QString>("file");
+    for (const KeptFile& kept : KeptFiles)
+        QTest::newRow(kept.name) << kept.writer << QString::fromUtf8(kept.file);
+}
+
+// A file the user made read-only (0444 in a folder they may write) is refused by name and cause, as the system
+// refuses its open for writing, and stays as it was, read-only still.
+void tst_writersWithinBounds::protectedFileIsLeftAlone()
+{
+    TAVRIN_RUN_AS_UNPRIVILEGED_USER();
+    QFETCH(Writer, writer);
+    QFETCH(QString, file);
+    TempAppDir dir(twoDraws());
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(file);
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    const QByteArray before = "; kept\r\n" + QByteArray(4000, 'k') + "\r\n";
+    writeFileBytes(path, before);
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther;
+    QVERIFY(QFile::setPermissions(path, readOnly));
+    m_dialogs.clear();
+    m_dialogs.setDefaultAnswer(DialogService::Yes);
+    // Nothing else fails: the file's mode is what refuses the write.
+    m_failWrites = [] { return std::shared_ptr<void>(); };
+    const QStringList told = runWriter(writer, dir);
+    m_failWrites = nullptr;
+    QCOMPARE(told, QStringList{QStringLiteral("文件无法写入（没有写入权限）：") + path});
+    QCOMPARE(fileBytes(path), before);
+    QCOMPARE(QFile::permissions(path), readOnly);
     const QFileInfo info(path);
     QCOMPARE(info.dir().entryList(QDir::Files | QDir::Hidden).filter(info.fileName()), QStringList{info.fileName()});
 }

@@ -3,12 +3,16 @@
 #include "expr/ui/GraphicBindings.h"
 #include "expr/ui/GraphicClasses.h"
 #include "expr/value/EngineResources.h"
+#include "platform/AtomicFile.h"
 #include "tests/support/PeakMemory.h"
 #include "tests/support/TestMain.h"
 
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <optional>
 
 using namespace expr;
 
@@ -95,6 +99,39 @@ private slots:
         QVERIFY(red);
         QCOMPARE(s.pixel(2, 2), 0x00FFFF);
         QCOMPARE(s.pixel(150, 30), White);
+    }
+
+    // A picture the system will not take says why, in the engine's words with the system's.
+    void saveToFileNamesItsCause_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("missing folder") << QStringLiteral("none/p.bmp") << 0
+                                        << QStringLiteral("No such file or directory");
+        QTest::newRow("full disk") << QStringLiteral("p.bmp") << ENOSPC << QStringLiteral("No space left on device");
+    }
+    void saveToFileNamesItsCause()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, error);
+        QFETCH(QString, cause);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        PaintScripts s;
+        s.evaluate("Bm := [TBitmap].Create; Bm.Width := 4; Bm.Height := 4");
+        QString told;
+        {
+            std::optional<AtomicFile::InjectedFault> fault;
+            if (error != 0)
+                fault.emplace(AtomicFile::Stage::Write, error);
+            try {
+                s.object<BitmapObject>("Bm").saveToFile(path.toStdString());
+            } catch (const EInOutError& e) {
+                told = e.text();
+            }
+        }
+        QCOMPARE(told, QStringLiteral("Cannot create file \"%1\". ").arg(path) + cause);
     }
 
     // Saved and loaded again, through a file and through a stream, the pixels are the same; two bitmaps
