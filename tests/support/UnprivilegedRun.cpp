@@ -22,12 +22,15 @@ namespace {
 constexpr int NotSwitchedExit = 120;
 
 // Runs in the child between its fork and its exec. The test program and its data may sit under a folder only root
-// may search (a checkout in /root): nobody keeps the right to read and search everywhere, none to write.
-void becomeNobody(uid_t uid, gid_t gid)
+// may search (a checkout in /root): unless its reads must be bound, nobody keeps the right to read and search
+// everywhere, none to write.
+void becomeNobody(uid_t uid, gid_t gid, Reads reads)
 {
     if (::prctl(PR_SET_KEEPCAPS, 1, 0, 0, 0) != 0 || ::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 ||
         ::setuid(uid) != 0 || ::getuid() != uid || ::geteuid() != uid)
         ::_exit(NotSwitchedExit);
+    if (reads == Reads::AsModesSay)
+        return;
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct data[2]{};
     data[0].permitted = data[0].effective = data[0].inheritable = 1u << CAP_DAC_READ_SEARCH;
@@ -43,7 +46,7 @@ bool isRoot()
     return ::geteuid() == 0;
 }
 
-Outcome currentRow(const QObject& test)
+Outcome currentRow(const QObject& test, Reads reads)
 {
     Outcome outcome;
     const passwd* user = ::getpwnam("nobody");
@@ -71,7 +74,7 @@ Outcome currentRow(const QObject& test)
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.setChildProcessModifier([uid, gid] { becomeNobody(uid, gid); });
+    child.setChildProcessModifier([uid, gid, reads] { becomeNobody(uid, gid, reads); });
     child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(test.metaObject()->className()), row});
     if (!child.waitForStarted(ArrivalWaitMs)) {
         outcome.notRun = QStringLiteral("the test program could not be started as nobody: ") + child.errorString();

@@ -20,7 +20,7 @@
 #include "platform/TypedText.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ExtStringGrid.h"
-#include "tests/support/AsNobody.h"
+#include "tests/support/UnprivilegedRun.h"
 #include "tests/support/DatabaseLock.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FakeLauncher.h"
@@ -858,7 +858,7 @@ void tst_MainFrm::failedUpdateRecoveryNamesTheCause()
     QFETCH(QString, told);
     const bool unreadable = file == QLatin1String("update.journal");
     if (unreadable)
-        TAVRIN_AS_NOBODY_WHEN_ROOT();
+        TAVRIN_RUN_AS_UNPRIVILEGED_READER();
     TempAppDir dir(twoDraws());
     QVERIFY(dir.isValid());
     if (unreadable) {

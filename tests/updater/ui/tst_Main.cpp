@@ -2,7 +2,7 @@
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/ui/QtDialogService.h"
-#include "tests/support/AsNobody.h"
+#include "tests/support/UnprivilegedRun.h"
 #include "tests/support/FakeDialogService.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/FakeLauncher.h"
@@ -594,7 +594,7 @@ void tst_Main::refusedWriteNamesTheFileAndCause()
     QFETCH(int, error);
     QFETCH(bool, installing);
     if (!readOnly.isEmpty())
-        TAVRIN_AS_NOBODY_WHEN_ROOT();
+        TAVRIN_RUN_AS_UNPRIVILEGED_READER();
     if (limit == LockShort) {
         QTemporaryDir scratch;
         QLockFile lock(scratch.filePath(QStringLiteral("probe.lock")));
@@ -676,7 +676,7 @@ void tst_Main::failedRepairNamesTheCause()
     QFETCH(QString, told);
     QFETCH(QString, file);
     if (!journal.isEmpty())
-        TAVRIN_AS_NOBODY_WHEN_ROOT();
+        TAVRIN_RUN_AS_UNPRIVILEGED_READER();
     if (!folder.isEmpty())
         QVERIFY(writeFile(path(folder + QStringLiteral("/x")), "x"));
     if (!journal.isEmpty())
