@@ -80,6 +80,9 @@ void objectMember(void* data, TParserOperation& op, int kind)
         throw ESyntaxError(memberText("Invalid object method", klass.name, op.name));
     } catch (const EMathParserError&) {
         throw;
+    } catch (const EFileError&) {
+        // A file the member could not read or write is no fault of the object: the script hears the file and why.
+        throw;
     } catch (...) {
         throw ESyntaxError(msg::InvalidObjectReference);
     }
@@ -125,6 +128,8 @@ void createObject(void* data, TParserOperation& op)
                 made.adoptBy(&static_cast<TEPRegFuncs*>(data)->FuncList().Resources());
         }
     } catch (const EMathParserError&) {
+        throw;
+    } catch (const EFileError&) {
         throw;
     } catch (...) {
         throw ESyntaxError(msg::InvalidClassReference);

@@ -409,7 +409,7 @@ void StringsObject::loadFromFile(const std::string& path)
     QFile file(FileNameOf(path));
     errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError(FileFailureText(msg::CannotOpenFile, path, errno));
+        throw EFileError(FileFailureText(msg::CannotOpenFile, path, errno));
     // A read that fails keeps what came before, as it always did.
     QByteArray bytes;
     ReadWholeFile(file, FileValue::Block, bytes);
@@ -420,7 +420,7 @@ void StringsObject::saveToFile(const std::string& path) const
 {
     const std::string bytes = text();
     if (!writeFileAtomically(FileNameOf(path), QByteArrayView(bytes.data(), qsizetype(bytes.size()))))
-        throw EInOutError(FileFailureText(msg::CannotCreateFile, path, AtomicFile::lastFailure().error));
+        throw EFileError(FileFailureText(msg::CannotCreateFile, path, AtomicFile::lastFailure().error));
 }
 
 bool StringListObject::find(const std::string& text, int32_t& index) const

@@ -23,7 +23,9 @@ template <class T> NativeObject* make(const NativeClass& klass)
 
 [[noreturn]] void streamError(const char* text, int error = 0)
 {
-    throw EInOutError(WithSystemCause(text, error));
+    if (error != 0)
+        throw EFileError(WithSystemCause(text, error));
+    throw EInOutError(text);
 }
 
 } // namespace
@@ -143,7 +145,7 @@ void FileStreamObject::open(const std::string& path, uint16_t mode)
     // the buffer cannot be flushed (a full disk), with no script to tell.
     errno = 0;
     if (!m_file.open(how | QIODevice::Unbuffered))
-        throw EInOutError(FileFailureText(mode == 0xFFFF ? msg::CannotCreateFile : msg::CannotOpenFile, path, errno));
+        throw EFileError(FileFailureText(mode == 0xFFFF ? msg::CannotCreateFile : msg::CannotOpenFile, path, errno));
 }
 
 int64_t FileStreamObject::read(std::span<uint8_t> buffer)
@@ -285,7 +287,7 @@ void MemoryStreamObject::loadFromFile(const std::string& path)
     QFile file(FileNameOf(path));
     errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError(FileFailureText(msg::CannotOpenFile, path, errno));
+        throw EFileError(FileFailureText(msg::CannotOpenFile, path, errno));
     setSize(file.size());
     if (!m_bytes.empty() && file.read(reinterpret_cast<char*>(m_bytes.data()), qint64(m_bytes.size())) !=
                                 qint64(m_bytes.size()))
@@ -297,7 +299,7 @@ void MemoryStreamObject::saveToFile(const std::string& path)
 {
     const QByteArrayView bytes(reinterpret_cast<const char*>(m_bytes.data()), qsizetype(m_bytes.size()));
     if (!writeFileAtomically(FileNameOf(path), bytes))
-        throw EInOutError(FileFailureText(msg::CannotCreateFile, path, AtomicFile::lastFailure().error));
+        throw EFileError(FileFailureText(msg::CannotCreateFile, path, AtomicFile::lastFailure().error));
 }
 
 } // namespace expr

@@ -687,7 +687,7 @@ void GraphicObject::loadFromFile(const std::string& path)
     QFile file(FileNameOf(path));
     errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError(FileFailureText(msg::CannotOpenFile, path, errno));
+        throw EFileError(FileFailureText(msg::CannotOpenFile, path, errno));
     QByteArray bytes;
     ReadWholeFile(file, FileValue::Block, bytes);
     load(bytes);
@@ -697,7 +697,7 @@ void GraphicObject::saveToFile(const std::string& path) const
 {
     const QByteArray bytes = save();
     if (!writeFileAtomically(FileNameOf(path), bytes))
-        throw EInOutError(FileFailureText(msg::CannotCreateFile, path, AtomicFile::lastFailure().error));
+        throw EFileError(FileFailureText(msg::CannotCreateFile, path, AtomicFile::lastFailure().error));
 }
 
 void GraphicObject::loadFromStream(StreamObject& stream)

@@ -96,6 +96,12 @@ class EInOutError : public Exception
 {
     using Exception::Exception;
 };
+// A file or file stream the system refused to open, create, read or write, with the system's cause: no fault of the
+// object whose member met it, so a script's member call passes it on whole.
+class EFileError : public EInOutError
+{
+    using EInOutError::EInOutError;
+};
 // A built-in function that needs a Windows service this system does not have.
 class ENotAvailable : public Exception
 {

@@ -96,34 +96,19 @@ public:
 // The script classes that write files, each over the file at path.
 enum class ScriptFileWrite { StringList, MemoryStream, FileStreamCreate, FileStreamWrite };
 
-// Runs the write; the text of the engine's error, empty when it wrote.
-QString scriptFileWriteError(ScriptFileWrite kind, const std::string& path)
+// The script of the write over the file %1.
+QString scriptFileWrite(ScriptFileWrite kind)
 {
-    try {
-        switch (kind) {
-        case ScriptFileWrite::StringList: {
-            StringListObject list(StringListClass());
-            list.add(std::string(100, 'l'));
-            list.saveToFile(path);
-            break;
-        }
-        case ScriptFileWrite::MemoryStream: {
-            MemoryStreamObject stream(MemoryStreamClass());
-            stream.setSize(100);
-            stream.saveToFile(path);
-            break;
-        }
-        case ScriptFileWrite::FileStreamCreate:
-        case ScriptFileWrite::FileStreamWrite: {
-            FileStreamObject stream(FileStreamClass());
-            stream.open(path, 0xFFFF);
-            const std::vector<uint8_t> bytes(100, 'f');
-            stream.writeBuffer(bytes);
-            break;
-        }
-        }
-    } catch (const EInOutError& error) {
-        return error.text();
+    switch (kind) {
+    case ScriptFileWrite::StringList:
+        return QStringLiteral("L := [TStringList].Create; X := L.Add(\"") + QString(100, u'l') +
+               QStringLiteral("\"); X := L.SaveToFile(\"%1\")");
+    case ScriptFileWrite::MemoryStream:
+        return QStringLiteral("M := [TMemoryStream].Create; X := M.SetSize(100); X := M.SaveToFile(\"%1\")");
+    case ScriptFileWrite::FileStreamCreate:
+    case ScriptFileWrite::FileStreamWrite:
+        return QStringLiteral("F := [TFileStream].Create(\"%1\", 65535); B := AllocMem(100); X := F.WriteBuffer(B, 100); "
+                              "X := F.Free");
     }
     return QString();
 }
@@ -173,7 +158,7 @@ private slots:
         QCOMPARE(file.readAll(), QByteArray("one\r\ntwo\r\n"));
         QCOMPARE(s.variable("N").intValue(), 2);
         QCOMPARE(s.errorOf(QString("M.LoadFromFile(\"%1\")").arg(dir.filePath("none.txt"))),
-                 QString("Invalid object reference"));
+                 QString("Cannot open file \"%1\". No such file or directory").arg(dir.filePath("none.txt")));
     }
 
     // A whole file read into a value is refused once it passes the largest value a run may make, before it is
@@ -299,7 +284,7 @@ private slots:
         QCOMPARE(s.variable("S").intValue(), 3);
         QCOMPARE(QFileInfo(path).size(), qint64(3));
         QCOMPARE(s.errorOf(QString("[TFileStream].Create(\"%1\", 0)").arg(dir.filePath("none"))),
-                 QString("Invalid class reference"));
+                 QString("Cannot open file \"%1\". No such file or directory").arg(dir.filePath("none")));
         QCOMPARE(s.errorOf(QString("G := [TFileStream].Create(\"%1\", 0); X := G.Handle").arg(path)),
                  QString("Handle is not available on this platform"));
         s.evaluate(QString("H := FileOpen(\"%1\", 0); T := [THandleStream].Create(H); E := T.Seek(0, 2); "
@@ -323,7 +308,7 @@ private slots:
         {
             const FileSizeLimit limit(2);
             QVERIFY(limit.isSet());
-            QCOMPARE(s.errorOf(script), QString("Invalid object reference"));
+            QCOMPARE(s.errorOf(script), QString("Stream write error. File too large"));
         }
         s.evaluate("X := F.Free");
         s.evaluate(script + "; X := F.Free");
@@ -381,12 +366,14 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
         const QString path = dir.filePath(name);
+        Scripts s;
+        s.set->SetFileFuncs(true);
         std::shared_ptr<void> failing;
         if (AtomicFile::Stage(stage) != AtomicFile::Stage::None)
             failing = std::make_shared<AtomicFile::InjectedFault>(AtomicFile::Stage(stage), error);
         else if (error == EFBIG)
             failing = std::make_shared<FileSizeLimit>(8);
-        QCOMPARE(scriptFileWriteError(kind, path.toStdString()), told.arg(path));
+        QCOMPARE(s.errorOf(scriptFileWrite(kind).arg(path)), told.arg(path));
         failing.reset();
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                  kind == ScriptFileWrite::FileStreamWrite ? QStringList{QStringLiteral("x.txt")} : QStringList());

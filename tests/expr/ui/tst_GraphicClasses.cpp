@@ -125,11 +125,7 @@ private slots:
             std::optional<AtomicFile::InjectedFault> fault;
             if (error != 0)
                 fault.emplace(AtomicFile::Stage::Write, error);
-            try {
-                s.object<BitmapObject>("Bm").saveToFile(path.toStdString());
-            } catch (const EInOutError& e) {
-                told = e.text();
-            }
+            told = s.errorOf(QStringLiteral("X := Bm.SaveToFile(\"%1\")").arg(path));
         }
         QCOMPARE(told, QStringLiteral("Cannot create file \"%1\". ").arg(path) + cause);
     }
