@@ -1,8 +1,8 @@
 #include "stats/detail/detailSettings.h"
 
 #include "core/writeProblem.h"
-#include "platform/TypedText.h"
 #include "platform/IniFile.h"
+#include "platform/TypedText.h"
 #include "platform/VclColor.h"
 
 #include <QStringList>

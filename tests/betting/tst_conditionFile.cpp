@@ -1343,7 +1343,8 @@ private slots:
             << QStringList{"ck_Filter_Expression", "ed_filter_ExpressionList= 5 방\uFFFD "}
             << refused("“自定义一”页“自定义表达式过滤(结果为整数)…排除以下列表中的值…值列表”框", "U+FFFD（\uFFFD）")
             << QStringList();
-        QTest::newRow("position list") << QStringList{"ck_ball2", "ck_R2F_Comster", QStringLiteral("ED_R2F_Comster=6 8 ") + QChar(0xD83C)}
+        QTest::newRow("position list") << QStringList{"ck_ball2", "ck_R2F_Comster",
+                                                      QStringLiteral("ED_R2F_Comster=6 8 ") + QChar(0xD83C)}
                                        << refused("“红球1-3”页“红球2…自定位”框", "U+D83C") << QStringList();
         QTest::newRow("switch off") << QStringList{"ED_Filter_Rmode2=\uFFFD"} << QString() << QStringList();
     }

@@ -684,20 +684,21 @@ private slots:
         const QByteArray mark("\xEF\xBB\xBF");
         const QString emoji = QStringLiteral("[Area1]\r\nName=前三😀\r\n");
         QTest::newRow("a value GBK lacks into a GBK file")
-            << Gbk::encode(QStringLiteral("; 注释\r\n[Area1]\r\nName=前三\r\n")) << "Name" << "前三😀"
-            << mark + QStringLiteral("; 注释\r\n[Area1]\r\nName=前三😀\r\n").toUtf8();
+            << Gbk::encode(QStringLiteral("; 注释\r\n[Area1]\r\nName=前三\r\n")) << "Name"
+            << "前三😀" << mark + QStringLiteral("; 注释\r\n[Area1]\r\nName=前三😀\r\n").toUtf8();
         QTest::newRow("a value whose GBK would read as UTF-8")
-            << Gbk::encode(QStringLiteral("[Area1]\r\nName=前三\r\n")) << "Name" << "锃€"
-            << mark + QStringLiteral("[Area1]\r\nName=锃€\r\n").toUtf8();
-        QTest::newRow("UTF-8 with a value GBK lacks, written again as it was")
-            << emoji.toUtf8() << "Name" << "前三😀" << emoji.toUtf8();
+            << Gbk::encode(QStringLiteral("[Area1]\r\nName=前三\r\n")) << "Name"
+            << "锃€" << mark + QStringLiteral("[Area1]\r\nName=锃€\r\n").toUtf8();
+        QTest::newRow("UTF-8 with a value GBK lacks, written again as it was") << emoji.toUtf8() << "Name"
+                                                                               << "前三😀" << emoji.toUtf8();
         QTest::newRow("UTF-8 with a value GBK lacks, another key")
-            << emoji.toUtf8() << "aCount" << "1" << mark + (emoji + QStringLiteral("aCount=1\r\n")).toUtf8();
+            << emoji.toUtf8() << "aCount"
+            << "1" << mark + (emoji + QStringLiteral("aCount=1\r\n")).toUtf8();
         QTest::newRow("UTF-8 that GBK holds, another key")
-            << QStringLiteral("[Area1]\r\nName=前三\r\n").toUtf8() << "aCount" << "1"
-            << Gbk::encode(QStringLiteral("[Area1]\r\nName=前三\r\naCount=1\r\n"));
-        QTest::newRow("broken bytes kept as read") << QByteArray("[Area1]\r\nName=\x81 x\r\n") << "aCount" << "1"
-                                                   << QByteArray("[Area1]\r\nName=\x81 x\r\naCount=1\r\n");
+            << QStringLiteral("[Area1]\r\nName=前三\r\n").toUtf8() << "aCount"
+            << "1" << Gbk::encode(QStringLiteral("[Area1]\r\nName=前三\r\naCount=1\r\n"));
+        QTest::newRow("broken bytes kept as read") << QByteArray("[Area1]\r\nName=\x81 x\r\n") << "aCount"
+                                                   << "1" << QByteArray("[Area1]\r\nName=\x81 x\r\naCount=1\r\n");
     }
 
     void savesSoThatTheFileReadsBack()

@@ -106,19 +106,19 @@ private slots:
         QTest::newRow("characters GBK lacks over a GBK file")
             << Gbk::encode(plain) << gbk << emoji << mark + emoji.toUtf8() << true << named;
         QTest::newRow("GBK bytes that would read back as UTF-8")
-            << missing << notRead << passesForUtf8 << mark + passesForUtf8.toUtf8() << true << QStringLiteral("read back");
+            << missing << notRead << passesForUtf8 << mark + passesForUtf8.toUtf8() << true
+            << QStringLiteral("read back");
         QTest::newRow("a line end in the text") << missing << notRead << QStringLiteral("a\nb\rc\r\n")
                                                 << QByteArray("a\r\nb\r\nc\r\n") << true << QString();
         QTest::newRow("unchanged") << Gbk::encode(plain) << gbk << plain << Gbk::encode(plain) << false << QString();
-        QTest::newRow("the same lines, other line ends") << Gbk::encode(QStringLiteral("[Area1]\nName=方案一"))
-                                                         << gbk << plain
-                                                         << Gbk::encode(QStringLiteral("[Area1]\nName=方案一"))
-                                                         << false << QString();
+        QTest::newRow("the same lines, other line ends")
+            << Gbk::encode(QStringLiteral("[Area1]\nName=方案一")) << gbk << plain
+            << Gbk::encode(QStringLiteral("[Area1]\nName=方案一")) << false << QString();
         QTest::newRow("read as UTF-8, unchanged")
             << plain.toUtf8() << utf8 << plain << plain.toUtf8() << false << QString();
-        QTest::newRow("read as UTF-8, changed") << plain.toUtf8() << utf8 << plain + QStringLiteral("idx=1\r\n")
-                                                << Gbk::encode(plain + QStringLiteral("idx=1\r\n")) << true
-                                                << QString();
+        QTest::newRow("read as UTF-8, changed")
+            << plain.toUtf8() << utf8 << plain + QStringLiteral("idx=1\r\n")
+            << Gbk::encode(plain + QStringLiteral("idx=1\r\n")) << true << QString();
         QTest::newRow("read as UTF-8 with characters GBK lacks, unchanged")
             << emoji.toUtf8() << utf8 << emoji << emoji.toUtf8() << false << QString();
         QTest::newRow("read as UTF-8 with characters GBK lacks, changed")
@@ -205,8 +205,9 @@ private slots:
         const TextSaveNotices notices([&told](const QString& text) { told << text; });
         const QString file = m_dir.filePath(QStringLiteral("korean.txt"));
         QVERIFY(saveUserText(file, QStringLiteral("가나다라마바사😀"), std::nullopt).ok);
-        QCOMPARE(told, QStringList{SavedAsUtf8Text.arg(
-                           QStringLiteral("U+AC00（가）、U+B098（나）、U+B2E4（다）、U+B77C（라）、U+B9C8（마）等"), file)});
+        QCOMPARE(told,
+                 QStringList{SavedAsUtf8Text.arg(
+                     QStringLiteral("U+AC00（가）、U+B098（나）、U+B2E4（다）、U+B77C（라）、U+B9C8（마）等"), file)});
     }
 
     // A file that cannot be written is no refusal: the caller names the failure.

@@ -58,7 +58,8 @@ QString areaText()
 
 QString expressionText()
 {
-    return QStringLiteral("[Expression]\r\nExp1=①+②\r\nName1=%1\r\nExp2=①\r\nName2=%2\r\nExp3=⑥\r\nName3=%3\r\nUsed=1\r\n")
+    return QStringLiteral(
+               "[Expression]\r\nExp1=①+②\r\nName1=%1\r\nExp2=①\r\nName2=%2\r\nExp3=⑥\r\nName3=%3\r\nUsed=1\r\n")
         .arg(ExpressionNames[0], ExpressionNames[1], ExpressionNames[2]);
 }
 
@@ -137,9 +138,8 @@ private:
 
 void tst_schemeNamesKept::init()
 {
-    m_dir = std::make_unique<TempAppDir>(std::vector<DrawRecord>{{2020001, 1, 2, 3, 4, 5, 6, 1},
-                                                                 {2020002, 7, 8, 9, 10, 11, 12, 2},
-                                                                 {2020003, 2, 9, 14, 20, 27, 33, 9}});
+    m_dir = std::make_unique<TempAppDir>(std::vector<DrawRecord>{
+        {2020001, 1, 2, 3, 4, 5, 6, 1}, {2020002, 7, 8, 9, 10, 11, 12, 2}, {2020003, 2, 9, 14, 20, 27, 33, 9}});
     QVERIFY(m_dir->isValid());
     QVERIFY(QDir().mkpath(path(QStringLiteral("UserSet"))));
     writeFileBytes(path(SchemeLoading::AreasFile), areaText().toUtf8());
@@ -308,7 +308,8 @@ void tst_schemeNamesKept::managerSaveKeepsTheNames()
     start();
     QDialog* manager = openManager(qPrintable(item));
     QVERIFY(manager);
-    auto* box = manager->findChild<QComboBox*>(intervals ? QStringLiteral("CB_AreaScheme") : QStringLiteral("CB_HLTScheme"));
+    auto* box =
+        manager->findChild<QComboBox*>(intervals ? QStringLiteral("CB_AreaScheme") : QStringLiteral("CB_HLTScheme"));
     choose(box, 0);
     QCOMPARE(box->currentText(), intervals ? AreaNames[0] : MatrixNames[0]);
     if (intervals) {

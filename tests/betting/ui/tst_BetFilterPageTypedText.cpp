@@ -610,8 +610,8 @@ void tst_BetFilterPageTypedText::charactersGbkLacksAreSavedInUtf8()
 }
 
 // A condition file an editor saved in UTF-8 with U+FFFD, which stands where a read met bytes it could not decode,
-// gives it into its editor; the save names the condition and the character and writes nothing, the editors keep every condition, and
-// once the user deletes the character the save goes through.
+// gives it into its editor; the save names the condition and the character and writes nothing, the editors keep every
+// condition, and once the user deletes the character the save goes through.
 void tst_BetFilterPageTypedText::brokenBytesAreNamedAtSaveAndTheEditorsKeepThem()
 {
     const QString broken = QStringLiteral("000101 \uFFFD 110222");

@@ -826,9 +826,7 @@ void tst_ComAreaFilter::saveRefusesBrokenCharacters_data()
                                           << "第1个条件的开出个数"
                                           << "U+FFFD（\uFFFD）";
     QTest::newRow("in the tolerance") << "1 2"
-                                      << "1"
-                                      << QStringLiteral("2") + QChar(0xDFAF)
-                                      << "容错设置的最大值"
+                                      << "1" << QStringLiteral("2") + QChar(0xDFAF) << "容错设置的最大值"
                                       << "U+DFAF";
 }
 
@@ -859,13 +857,15 @@ void tst_ComAreaFilter::charactersGbkLacksAreSavedInUtf8()
 {
     const QString numbers = QStringLiteral("4 \uBC29 5");
     const QString file = m_dir->filePath(QStringLiteral("utf8.txt"));
-    writeFileBytes(file, QStringLiteral("[F1]\r\n号码=1 2\r\n个数=1\r\n[F2]\r\n号码=%1\r\n个数=2\r\n[容错]\r\n启用=No\r\n")
-                             .arg(numbers)
-                             .toUtf8());
+    writeFileBytes(file,
+                   QStringLiteral("[F1]\r\n号码=1 2\r\n个数=1\r\n[F2]\r\n号码=%1\r\n个数=2\r\n[容错]\r\n启用=No\r\n")
+                       .arg(numbers)
+                       .toUtf8());
     open(3);
     m_dialogs.enqueueOpenFileName(file);
     ctl<QPushButton>("Btn_load")->click();
-    const std::vector<BatchCondition> loaded{{QStringLiteral("1 2"), QStringLiteral("1")}, {numbers, QStringLiteral("2")}};
+    const std::vector<BatchCondition> loaded{{QStringLiteral("1 2"), QStringLiteral("1")},
+                                             {numbers, QStringLiteral("2")}};
     QCOMPARE(m_window->conditions(), loaded);
 
     m_dialogs.clear();
@@ -882,15 +882,16 @@ void tst_ComAreaFilter::charactersGbkLacksAreSavedInUtf8()
 }
 
 // A condition file an editor saved in UTF-8 with U+FFFD, which stands where a read met bytes it could not decode:
-// the save names the condition's row and column and the character, the grid keeps every condition, and once the user writes the cell again from its pick list the save
-// goes through.
+// the save names the condition's row and column and the character, the grid keeps every condition, and once the user
+// writes the cell again from its pick list the save goes through.
 void tst_ComAreaFilter::brokenBytesAreNamedAndMendedInTheGrid()
 {
     const QString broken = QStringLiteral("4 \uFFFD 5");
     const QString file = m_dir->filePath(QStringLiteral("broken.txt"));
-    writeFileBytes(file, QStringLiteral("[F1]\r\n号码=1 2\r\n个数=1\r\n[F2]\r\n号码=%1\r\n个数=2\r\n[容错]\r\n启用=No\r\n")
-                             .arg(broken)
-                             .toUtf8());
+    writeFileBytes(file,
+                   QStringLiteral("[F1]\r\n号码=1 2\r\n个数=1\r\n[F2]\r\n号码=%1\r\n个数=2\r\n[容错]\r\n启用=No\r\n")
+                       .arg(broken)
+                       .toUtf8());
     open(3);
     m_dialogs.enqueueOpenFileName(file);
     ctl<QPushButton>("Btn_load")->click();

@@ -1034,8 +1034,8 @@ void tst_schemeWindows::brokenTextIsRefused_data()
                                         << QStringLiteral("方案\uFFFD") << broken << SchemeTexts::MatrixNameField;
     QTest::newRow("expression text") << QStringLiteral("N26") << QStringLiteral("Ed_Expression")
                                      << QStringLiteral("①+\uFFFD") << broken << SchemeTexts::ExpressionField;
-    QTest::newRow("expression name") << QStringLiteral("N26") << QStringLiteral("Ed_Name") << QStringLiteral("方案\uFFFD")
-                                     << broken << SchemeTexts::ExpressionNameField;
+    QTest::newRow("expression name") << QStringLiteral("N26") << QStringLiteral("Ed_Name")
+                                     << QStringLiteral("方案\uFFFD") << broken << SchemeTexts::ExpressionNameField;
 }
 
 void tst_schemeWindows::brokenTextIsRefused()
