@@ -1,6 +1,6 @@
 #include "analysis/gridExport.h"
 
-#include "platform/Gbk.h"
+#include "platform/TextWriting.h"
 
 #include <algorithm>
 
@@ -215,5 +215,5 @@ QString ExportFileName(const QString& name, ExportForm form)
 
 bool WriteExportFile(const QString& path, const QStringList& lines)
 {
-    return Gbk::writeLines(path, lines);
+    return writeExportLines(path, lines);
 }

@@ -83,5 +83,6 @@ enum class ExportForm { Text, Html };
 // The name with ".txt" (text) or ".XLS" (HTML) appended unless it already ends so, in any case; the chosen
 // form decides, not the typed extension.
 QString ExportFileName(const QString& name, ExportForm form);
-// Writes the lines in GBK, each ended by CR LF, replacing the file; false when it cannot be written.
+// Writes the lines, each ended by CR LF, replacing the file (writeExportLines: GBK when GBK holds them); false when
+// the file does not hold them.
 bool WriteExportFile(const QString& path, const QStringList& lines);

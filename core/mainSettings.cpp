@@ -1,6 +1,5 @@
 #include "core/mainSettings.h"
 
-#include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/VclColor.h"
 
@@ -92,9 +91,9 @@ QString MainSettings::keptAtClose() const
 
 void MainSettings::write(IniFile& ini) const
 {
-    // A substitute would read back as another text: the file keeps what it holds.
+    // A text read from bytes that were no text would be written as another: the file keeps what it holds.
     const auto writeTyped = [&ini](const QString& section, const QString& key, const QString& text) {
-        if (Gbk::unencodable(text).isEmpty())
+        if (TypedText::brokenCharacters(text).isEmpty())
             ini.writeString(section, key, text);
     };
     ini.writeInteger(SectionFB, QStringLiteral("Red"), FBRed);

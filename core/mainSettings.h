@@ -64,11 +64,11 @@ struct MainSettings
 
     // The texts typed into the pages' edits (FB/SS, HC/H1 … H3, FT/V) with their fields.
     QList<TypedText::FieldText> typedTexts() const;
-    // TypedText::KeptAtCloseText naming the typed texts GBK cannot hold (only a file's broken bytes bring one:
-    // typed, such characters do not enter), which write() leaves as the file holds them; empty when none.
+    // TypedText::KeptAtCloseText naming the typed texts with broken characters (TypedText::brokenCharacters: only a
+    // file's broken bytes bring one), which write() leaves as the file holds them; empty when none.
     QString keptAtClose() const;
 
     // Sets the eighteen keys the window writes at close, in their fixed order; every other key and section
-    // of the file stays as it is, and so does a typed text GBK cannot hold. The caller saves the file.
+    // of the file stays as it is, and so does a typed text with broken characters. The caller saves the file.
     void write(IniFile& ini) const;
 };

@@ -1,7 +1,8 @@
-// The refusals of an explicit save: a text that does not encode back unchanged (read from a file's broken bytes,
-// or any text at all) is refused naming each character GBK lacks once, in the order they first stand, and only
-// such a text; and the same for every condition that is on in a condition state loaded from a file. Input: the
-// text (its first byte with 0x80 set: UTF-16 units, else UTF-8), then "\n====\n", then the condition file.
+// The refusals of an explicit save: every text is kept by the save (GBK, else UTF-8 with a byte order mark), so
+// only a character that stands for nothing a user wrote is refused, U+FFFD (a read's mark of bytes it could not
+// decode) and a half of a pair standing alone, each named once in the order they first stand; and the same for every
+// condition that is on in a condition state loaded from a file. Input: the text (its first byte with 0x80 set: UTF-16
+// units, else UTF-8), then "\n====\n", then the condition file.
 #include "betting/filter/ConditionPanel.h"
 #include "betting/filter/conditionFile.h"
 #include "betting/filter/conditionTable.h"
@@ -9,6 +10,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/SampleSchemes.h"
 #include "platform/Gbk.h"
+#include "platform/TextWriting.h"
 #include "platform/TypedText.h"
 
 FUZZ_SET_UP()
@@ -21,30 +23,27 @@ const UserSchemes& schemes()
     return s;
 }
 
-// The characters of the text GBK lacks, each once in the order they first stand, found one code point at a time
-// (a pair of halves is one, a lone half another) with the codec's test of a single character.
-QString lacking(const QString& text)
+// The characters of the text that stand for nothing a user wrote, each once in the order they first stand, found
+// one code point at a time (a pair of halves is one, a lone half another).
+QString broken(const QString& text)
 {
-    QString missing;
+    QString found;
     for (qsizetype i = 0; i < text.size();) {
         const QChar c = text.at(i);
         const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
-        const char32_t code = pair ? QChar::surrogateToUcs4(c, text.at(i + 1)) : char32_t(c.unicode());
         const QString character = text.mid(i, pair ? 2 : 1);
         i += pair ? 2 : 1;
-        if (!Gbk::encodable(code) && !missing.contains(character))
-            missing += character;
+        if (!pair && (c.isSurrogate() || c == QChar::ReplacementCharacter) && !found.contains(character))
+            found += character;
     }
-    return missing;
+    return found;
 }
 
 // The refusal a save of the field's text gives, as the rule says it.
 QString expectedRefusal(const QString& field, const QString& text)
 {
-    if (Gbk::decode(Gbk::encode(text)) == text)
-        return QString();
-    const QString missing = lacking(text);
-    return TypedText::SaveRefusedText.arg(field, TypedText::codePoints(missing));
+    const QString named = broken(text);
+    return named.isEmpty() ? QString() : TypedText::SaveRefusedText.arg(field, TypedText::codePoints(named));
 }
 
 QString shown(const QString& text)
@@ -68,8 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         text = QString::fromUtf8(first.mid(1));
     const QString field = QStringLiteral("字段");
     const QString refusal = TypedText::saveRefusal(field, text);
-    FUZZ_CHECK("save-refusal", refusal.isEmpty() == (Gbk::decode(Gbk::encode(text)) == text), shown(text));
     FUZZ_CHECK("save-refusal", refusal == expectedRefusal(field, text), refusal + QStringLiteral(" / ") + shown(text));
+    // What is not refused, the save's bytes give back whole to the program's reader.
+    FUZZ_CHECK("save-kept", !refusal.isEmpty() || Gbk::decodeText(savedTextBytes(text).bytes) == text, shown(text));
 
     if (parts[1].isEmpty())
         return 0;
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const KeySpec& key : section.keys) {
             if (key.form != ValueForm::Text && key.form != ValueForm::Trimmed)
                 continue;
-            // A trimmed value loses only characters below the blank, which GBK has: it is refused as the text is.
+            // A trimmed value loses only characters below the blank: it is refused as the text is.
             const QString value = state.text(key.control);
             if (const QString one = expectedRefusal(conditionFieldName(section, key), value); !one.isEmpty())
                 expected << one;

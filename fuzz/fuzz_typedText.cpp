@@ -1,8 +1,10 @@
-// The rule of typed text: whatever enters an editor, what the editor takes is what its GBK file writes and
-// gives back, and the characters it leaves out are exactly those GBK lacks and the control characters.
+// The rule of typed text: whatever enters an editor, what the editor takes is what its file, as the one writer of
+// text files writes it, gives back, and the characters it leaves out are exactly those GBK lacks and the control
+// characters.
 #include "fuzz/FuzzSupport.h"
 #include "platform/Gbk.h"
 #include "platform/ProfileLookup.h"
+#include "platform/TextWriting.h"
 #include "platform/TypedText.h"
 
 #include <QBuffer>
@@ -104,12 +106,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QString expected = e.text;
         expected.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         expected.replace(u'\r', u'\n');
-        const QStringList lines = Gbk::splitLines(Gbk::decode(Gbk::encode(e.text)));
+        const QStringList lines = Gbk::splitLines(Gbk::decodeText(savedTextBytes(withCrlf(e.text)).bytes));
         FUZZ_CHECK("typed-file", lines == Gbk::splitLines(expected), QStringLiteral("the memo's lines differ"));
         return 0;
     }
-    // One line of a settings-form file gives the value back as its readers take any value.
-    QByteArray file = "[S]\r\nK=" + Gbk::encode(e.text) + "\r\nL=1\r\n";
+    // One line of a settings-form file gives the value back as its readers take any value: also one whose GBK bytes
+    // would pass for UTF-8 (锃, GBK EF AD, before two more such bytes), which the writer writes in UTF-8.
+    QByteArray file = savedTextBytes(QStringLiteral("[S]\r\nK=") + e.text + QStringLiteral("\r\nL=1\r\n")).bytes;
     QBuffer device(&file);
     device.open(QIODevice::ReadOnly);
     const ProfileLookup lookup(device, nullptr, ProfileLookup::Values::Whole);

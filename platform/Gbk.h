@@ -190,7 +190,9 @@ bool readLines(const QString& path, QStringList& lines, std::optional<TextDamage
 bool readText(const QString& path, QString& text, std::optional<TextDamage>* damage = nullptr,
               TextEncoding* found = nullptr);
 
-// Writes every line followed by CRLF, atomically (a failed write leaves the old file). False on failure.
+// Writes every line followed by CRLF in GBK as it stands, a character GBK lacks as its substitute, atomically (a
+// failed write leaves the old file): a file of GBK alone. A save of a user's text goes through saveUserText
+// (platform/TextWriting.h), which keeps every character. False on failure.
 bool writeLines(const QString& path, const QStringList& lines);
 // Writes the text with each of its line ends (CRLF, LF or CR) written as CRLF, atomically. False on failure.
 bool writeText(const QString& path, const QString& text);

@@ -121,7 +121,7 @@ IniFile::IniFile(const QString& path) : m_path(path)
     m_notRegular = FileReading::standsNotRegular(path);
     m_existed = !m_notRegular && Gbk::readTextBytes(path, bytes, &m_damage);
     if (m_existed)
-        load(bytes);
+        m_read = load(bytes);
 }
 
 IniFile IniFile::fromBytes(const QByteArray& bytes, const TextBounds& bounds)
@@ -133,7 +133,7 @@ IniFile IniFile::fromBytes(const QByteArray& bytes, const TextBounds& bounds)
     return ini;
 }
 
-void IniFile::load(const QByteArray& bytes)
+Gbk::TextEncoding IniFile::load(const QByteArray& bytes)
 {
     // Bytes neither UTF-8 nor GBK read as GBK, as they always did: their lines are saved as read, and a value
     // with broken characters is named where it is saved (TypedText::keptAtClose).
@@ -141,7 +141,7 @@ void IniFile::load(const QByteArray& bytes)
     const QList<QByteArray> rawLines =
         Gbk::splitLines(encoding.bomBytes > 0 ? bytes.sliced(encoding.bomBytes) : bytes);
     Gbk::Codec codec(encoding.encoding);
-    // A file read as UTF-8 is saved as GBK, every line encoded again.
+    // A file read as UTF-8 keeps only its text: the save decides the encoding again (saveUserText).
     const bool keepRaw = encoding.encoding == Gbk::Encoding::Gbk;
     for (const QByteArray& raw : rawLines) {
         Line line = parse(codec.decode(raw));
@@ -159,6 +159,7 @@ void IniFile::load(const QByteArray& bytes)
     }
     for (Section& section : m_sections)
         section.indexKeys();
+    return encoding;
 }
 
 IniFile::Line IniFile::parse(const QString& text)
@@ -433,9 +434,12 @@ bool IniFile::save(const QString& shorten)
         m_refusal = damagedFileWriteRefusal(m_path, *m_damage);
         return false;
     }
+    // The bytes in GBK, each line kept as read where it was, and the text their reading must give back: the writer
+    // takes them when it does, else writes the text in UTF-8.
     QByteArray bytes;
+    QString text;
     Gbk::Codec codec;
-    const auto add = [&bytes, &codec](const Line& line) {
+    const auto add = [&bytes, &text, &codec](const Line& line) {
         if (line.read)
             bytes += line.raw;
         else if (isAsciiText(line.text))
@@ -443,6 +447,8 @@ bool IniFile::save(const QString& shorten)
         else
             bytes += codec.encode(line.text);
         bytes += "\r\n";
+        text += line.text;
+        text += QLatin1String("\r\n");
     };
     for (const Line& line : m_preamble)
         add(line);
@@ -451,9 +457,12 @@ bool IniFile::save(const QString& shorten)
         for (const Line& line : sec.body)
             add(line);
     }
-    if (const std::optional<TextDamage> past = findTextDamage(bytes); past && !m_path.isEmpty()) {
-        m_refusal = textWriteRefusal(m_path, *past, shorten);
+    if (m_path.isEmpty())
         return false;
-    }
-    return Gbk::writeBytes(m_path, bytes);
+    const SavedText saved = savedTextBytes(text, std::move(bytes));
+    const TextSave save = saveUserText(m_path, saved, text, m_read, shorten);
+    m_refusal = save.refusal;
+    if (save.written)
+        m_read = Gbk::TextEncoding{saved.encoding, saved.encoding == Gbk::Encoding::Gbk ? 0 : 3, true};
+    return save.ok;
 }

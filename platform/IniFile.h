@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Gbk.h"
 #include "platform/TextBounds.h"
 
 #include <QByteArray>
@@ -12,16 +13,18 @@
 #include <vector>
 
 // INI text with the rules of the Windows profile functions: GBK (a file an editor saved in UTF-8 or with a byte
-// order mark is read as Gbk::TextEncoding tells, and saved in GBK without the mark), CRLF, section and key names
-// matched without regard to ASCII case, first occurrence wins, value = text after the first "=" trimmed of blanks
-// (a matching pair of quotes removed, at most 2047 bytes). Writes change one key in place and keep every
-// other section, key, comment and blank line; a line that was not changed is saved with its bytes as read,
-// also bytes that are not GBK, and a key written again keeps its name's bytes as read. Changes stay in memory
-// until save(). Sections and keys are found through an index built once, so reading a whole file takes time in
-// proportion to its size.
+// order mark is read as Gbk::TextEncoding tells, and saved as saveUserText decides: in GBK without the mark when
+// GBK holds its text, else in UTF-8 with the mark; a file whose lines did not change is not written), CRLF,
+// section and key names matched without regard to ASCII case, first occurrence wins, value = text after the first
+// "=" trimmed of blanks (a matching pair of quotes removed, at most 2047 bytes). Writes change one key in place and
+// keep every other section, key, comment and blank line; a line of a GBK file that was not changed is saved with
+// its bytes as read, also bytes that are not GBK, and a key written again keeps its name's bytes as read. Changes
+// stay in memory until save(). Sections and keys are found through an index built once, so reading a whole file
+// takes time in proportion to its size.
 // The text to write after "=" for a value: one whose text without the blanks around it begins and ends with the
 // same quote, blanks of either width outside them aside (ProfileLookup::unquoted), which the read would strip, is
-// written in double quotes, so that the read gives it back as it was. Every other value is written as it is (the read drops the blanks around it).
+// written in double quotes, so that the read gives it back as it was. Every other value is written as it is (the read
+// drops the blanks around it).
 QString profileValueText(const QString& value);
 // A value on one line of the file: each line break (CRLF, CR or LF) becomes a blank.
 QString profileSingleLine(const QString& value);
@@ -82,9 +85,10 @@ public:
 
     // The lines as they would be saved.
     QStringList lines() const;
-    // Atomic save in GBK with CRLF; false when nothing was written: refusal() says why when the save refused,
-    // and is empty when the file could not be written. shorten says what the user can shorten when the bytes
-    // would pass the bounds.
+    // Atomic save with CRLF through saveUserText (GBK, else UTF-8 with a byte order mark; nothing written when the
+    // file holds these lines already); false when the file does not hold them: refusal() says why when the save
+    // refused, and is empty when the file could not be written. shorten says what the user can shorten when the
+    // bytes would pass the bounds.
     bool save(const QString& shorten = {});
     // Why the last save wrote nothing although it could have: a file read only up to its damage and not set
     // aside (damagedFileWriteRefusal), a folder, a pipe or a device at the path (FileReading::notRegularWriteRefusal),
@@ -125,7 +129,8 @@ private:
         int findKey(QStringView key) const; // index into body, -1
     };
     IniFile() = default;
-    void load(const QByteArray& bytes);
+    // How the bytes were read.
+    Gbk::TextEncoding load(const QByteArray& bytes);
     static Line parse(const QString& text);
     int findSection(QStringView section) const; // index into m_sections, -1
     const Line* keyLine(const QString& section, const QString& key) const; // the key's line, null when none
@@ -136,6 +141,7 @@ private:
     bool m_existed = false;
     bool m_notRegular = false;
     std::optional<TextDamage> m_damage;
+    std::optional<Gbk::TextEncoding> m_read; // how the file was read; nothing when it was not
     bool m_setAside = false; // the damaged file stands whole under another name
     QString m_refusal;
     std::vector<Line> m_preamble; // lines before the first section

@@ -65,7 +65,7 @@ bool Lines::next(QByteArrayView& line, qsizetype& at)
 Gbk::Codec& LineParser::codec()
 {
     if (!m_codec)
-        m_codec.emplace();
+        m_codec.emplace(m_encoding);
     return *m_codec;
 }
 
@@ -189,7 +189,7 @@ int numberAfter(QByteArrayView name, QLatin1StringView prefix, int max)
     return n <= max ? n : 0;
 }
 
-std::optional<QByteArray> readFile(const QString& path, std::optional<TextDamage>* damage, const TextBounds& bounds)
+std::optional<FileBytes> readFile(const QString& path, std::optional<TextDamage>* damage, const TextBounds& bounds)
 {
     if (damage)
         damage->reset();
@@ -217,15 +217,13 @@ std::optional<QByteArray> readFile(const QString& path, std::optional<TextDamage
     const std::optional<TextDamage> found = cutAtTextDamage(bytes, bounds);
     if (damage)
         *damage = found;
-    // The readers find names on the bytes and decode values as GBK: a file an editor saved in UTF-8 reaches them
-    // as the GBK the program would have written. Bytes neither UTF-8 nor GBK stay as they are, read as they always
-    // were.
+    // The readers find names on the bytes and decode values in the file's encoding: a file an editor saved in UTF-8
+    // keeps every character (in GBK, one GBK lacks would be its substitute). Bytes neither UTF-8 nor GBK stay as
+    // they are, read as GBK as they always were.
     const Gbk::TextEncoding encoding = Gbk::detectEncoding(bytes);
-    if (encoding.encoding == Gbk::Encoding::Utf8)
-        return Gbk::encode(Gbk::decodeText(bytes));
     if (encoding.bomBytes > 0)
         bytes.remove(0, encoding.bomBytes);
-    return bytes;
+    return FileBytes{std::move(bytes), encoding.encoding};
 }
 
 } // namespace ProfileScan

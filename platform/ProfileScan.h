@@ -45,6 +45,8 @@ enum class Kind {
 class LineParser
 {
 public:
+    // The encoding of the bytes it parses (readFile gives it).
+    explicit LineParser(Gbk::Encoding encoding = Gbk::Encoding::Gbk) : m_encoding(encoding) {}
     Kind parse(QByteArrayView line);
     // Of the line parsed last.
     QByteArrayView name() const { return m_name; }
@@ -63,6 +65,7 @@ private:
     Gbk::Codec& codec();
 
     // Opening the converter costs more than many lines: only for a text that needs it.
+    Gbk::Encoding m_encoding;
     std::optional<Gbk::Codec> m_codec;
     QByteArrayView m_name;
     QByteArrayView m_raw;   // the bytes after "="
@@ -80,9 +83,15 @@ int numberAfter(QByteArrayView name, QLatin1StringView prefix, int max);
 // The file's bytes, read into memory mapped in one call (fresh memory written page by page costs a fault per
 // page, which in some virtual machines costs far more than filling it), within the bounds of a text file: up to
 // the first line that passes them, without that line, which damage then names (as Gbk::readTextBytes reads).
-// A file an editor saved in UTF-8 is given as its text in GBK (a character GBK lacks as its substitute), a byte
-// order mark skipped. Nothing when it cannot be opened.
-std::optional<QByteArray> readFile(const QString& path, std::optional<TextDamage>* damage = nullptr,
-                                   const TextBounds& bounds = {});
+// The bytes are given in the encoding the file is read in, a byte order mark skipped: a LineParser of that encoding
+// reads them (names, "=", "[" and line ends are ASCII in either, never part of another character). Nothing when it
+// cannot be opened.
+struct FileBytes
+{
+    QByteArray bytes;
+    Gbk::Encoding encoding = Gbk::Encoding::Gbk;
+};
+std::optional<FileBytes> readFile(const QString& path, std::optional<TextDamage>* damage = nullptr,
+                                  const TextBounds& bounds = {});
 
 } // namespace ProfileScan

@@ -235,8 +235,8 @@ QString keptAtClose(const QList<FieldText>& texts)
 {
     QStringList lines;
     for (const FieldText& t : texts) {
-        if (const QString missing = Gbk::unencodable(t.text); !missing.isEmpty())
-            lines << t.field + u'：' + codePoints(missing);
+        if (const QString broken = brokenCharacters(t.text); !broken.isEmpty())
+            lines << t.field + u'：' + codePoints(broken);
     }
     return lines.isEmpty() ? QString() : KeptAtCloseText.arg(lines.join(u'\n'));
 }
@@ -292,10 +292,33 @@ QString cutMessage(const QString& field, const Rule& rule, const Entered& entere
     return (rule.isList() && !entered.text.isEmpty() ? CutListText : CutText).arg(field).arg(rule.maxBytes);
 }
 
+QString brokenCharacters(QStringView text)
+{
+    QString broken;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() < 0xD800)
+            continue;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate() || c == QChar::ReplacementCharacter)
+            addOnce(broken, text.sliced(i, 1));
+    }
+    return broken;
+}
+
 QString saveRefusal(const QString& field, QStringView text)
 {
+    const QString broken = brokenCharacters(text);
+    return broken.isEmpty() ? QString() : SaveRefusedText.arg(field, codePoints(broken));
+}
+
+QString gbkSaveRefusal(const QString& field, QStringView text)
+{
     const QString missing = Gbk::unencodable(text);
-    return missing.isEmpty() ? QString() : SaveRefusedText.arg(field, codePoints(missing));
+    return missing.isEmpty() ? QString() : GbkSaveRefusedText.arg(field, codePoints(missing));
 }
 
 } // namespace TypedText

@@ -92,12 +92,17 @@ inline const QString NotTakenText = QStringLiteral("%1不能输入“%2”，这
 // A box of one whole number that would not hold a number of its range with the text entered: %1 the field, %2 and
 // %3 the least and the most, %4 what the box would hold, its beginning when long.
 inline const QString NumberNotTakenText = QStringLiteral("%1应为%2至%3的整数，不能输入成“%4”");
-// A save that meets such characters (a text read from broken bytes): %1 the field, %2 codePoints().
+// A save that meets a character no file keeps, U+FFFD in place of bytes a read could not decode, or a half of a pair
+// standing alone (brokenCharacters): %1 the field, %2 codePoints(). Every other character a file keeps
+// (saveUserText writes a text GBK lacks in UTF-8).
 inline const QString SaveRefusedText =
+    QStringLiteral("%1中有无法识别的字符（文件中读不出的内容）：%2\n请删去或换成其他字符后再保存！");
+// A save into a file that only GBK can hold (the bet list's export): %1 the field, %2 codePoints().
+inline const QString GbkSaveRefusedText =
     QStringLiteral("%1中有GBK编码无法保存的字符：%2\n请删去或换成其他字符后再保存！");
 // A close that writes every other setting: %1 the fields with their characters, one a line.
 inline const QString KeptAtCloseText =
-    QStringLiteral("以下设置中有GBK编码无法保存的字符，没有保存，文件中保留原来的内容：\n%1");
+    QStringLiteral("以下设置中有无法识别的字符（文件中读不出的内容），没有保存，文件中保留原来的内容：\n%1");
 // One caption for all of these notices.
 inline const QString Caption = QStringLiteral("提示");
 
@@ -115,11 +120,16 @@ QString leftOutMessage(const QString& field, const Entered& entered);
 QString notTakenMessage(const QString& field, QStringView incoming, const Rule& rule);
 // NumberNotTakenText for the text the box would hold.
 QString numberNotTakenMessage(const QString& field, const NumberRange& range, QStringView held);
-// KeptAtCloseText naming each field whose text GBK cannot hold with its characters; empty when all can be written.
+// KeptAtCloseText naming each field whose text holds broken characters with them; empty when all can be written.
 QString keptAtClose(const QList<FieldText>& texts);
 // The note of an entry cut at the rule's limit: CutListText where a list took values up to the cut, else CutText.
 QString cutMessage(const QString& field, const Rule& rule, const Entered& entered);
-// SaveRefusedText for the text's characters GBK lacks; empty when the text encodes as it is.
+// The characters of the text that stand for nothing a user wrote: U+FFFD, which a read gives for bytes it cannot
+// decode, and a half of a pair standing alone, which no encoding writes. Each once, in the order they first stand.
+QString brokenCharacters(QStringView text);
+// SaveRefusedText for the text's broken characters; empty when a save keeps the text as it is.
 QString saveRefusal(const QString& field, QStringView text);
+// GbkSaveRefusedText for the text's characters GBK lacks; empty when the text encodes as it is.
+QString gbkSaveRefusal(const QString& field, QStringView text);
 
 } // namespace TypedText

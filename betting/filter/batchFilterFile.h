@@ -99,16 +99,16 @@ inline const QString ConditionNotLoaded = QStringLiteral("，第%1个条件没�
 inline const QString NothingRead = QStringLiteral("所选择的文件中没有批量过滤条件，未作任何改动：");
 } // namespace BatchFilterFileTexts
 
-// Why a save must refuse the data: for each text that holds characters GBK lacks (a text read from broken bytes:
-// the window's editors take no such character), its field and those characters by code point, one field a line;
-// empty when every text can be written as it is.
+// Why a save must refuse the data: for each text that holds broken characters (TypedText::brokenCharacters: a text
+// read from broken bytes), its field and those characters by code point, one field a line; empty when every text
+// can be written as it is.
 QString batchFilterFileUnencodable(const BatchFilterFileData& data);
 
-// The file as 保存 writes it (GBK, CRLF after every line, the old content replaced; line breaks in a value are
-// written as blanks, so that a value never adds a line or a section; a value in quotes is written as
-// profileValueText writes it, so that the read gives it back with its quotes). False when nothing was written; the
-// old file then stays. A file its reader would stop in is not written: refusal, when given, then says so, naming the
-// file and what to shorten (Gbk::writeLines).
+// The file as 保存 writes it (writeTextLines: GBK when GBK holds it, CRLF after every line, the old content
+// replaced; line breaks in a value are written as blanks, so that a value never adds a line or a section; a value in
+// quotes is written as profileValueText writes it, so that the read gives it back with its quotes). False when the
+// file does not hold it; the old file then stays. A file its reader would stop in is not written: refusal, when
+// given, then says so, naming the file and what to shorten.
 bool writeBatchFilterFile(const QString& path, const BatchFilterFileData& data, QString* refusal = nullptr);
 // What to shorten when a batch file would pass the bounds of its reader.
 inline const QString BatchFilterShorten = QStringLiteral("请缩短较长的号码列表后再保存。");

@@ -11,6 +11,7 @@
 #include "platform/IniFile.h"
 #include "platform/IntegerText.h"
 #include "platform/ProfileLookup.h"
+#include "platform/TextWriting.h"
 #include "platform/TypedText.h"
 
 #include <QBuffer>
@@ -170,7 +171,7 @@ QString unusableTakes(const ConditionState& state, const KeySpec& key, const QSt
     return conditionValueFits(key, value) ? QString() : conditionValueTakes(key, items);
 }
 
-// The file's text; the save writes it in GBK.
+// The file's text, with CRLF line ends; the save writes it as savedTextBytes encodes it.
 QString conditionFileText(const ConditionState& state)
 {
     QString text;
@@ -267,7 +268,7 @@ ConditionLoadResult applyConditionFile(const ConditionValues& file, ConditionPan
 
 QByteArray SaveFilterConditions(const ConditionState& state)
 {
-    return Gbk::encode(conditionFileText(state));
+    return savedTextBytes(conditionFileText(state)).bytes;
 }
 
 const ProfileLookup::Wanted& conditionFileKeys()
@@ -443,21 +444,24 @@ QString withTxtExtension(const QString& fileName)
 namespace {
 
 // The field whose line of a saved file holds the damage, as the tabs name it; empty for a line of no key.
-QString savedLineField(const QByteArray& bytes, const TextDamage& damage)
+QString savedLineField(const SavedText& saved, const TextDamage& damage)
 {
+    const QByteArray& bytes = saved.bytes;
     const qsizetype at = qsizetype(damage.offset);
     const qsizetype eq = bytes.indexOf('=', at);
     const qsizetype end = bytes.indexOf('\r', at);
     if (eq < 0 || (end >= 0 && end < eq))
         return QString();
-    const QString key = Gbk::decode(bytes.sliced(at, eq - at));
-    // The section is the last header before the line; the file's first line is one.
+    const QString key = Gbk::decode(bytes.sliced(at, eq - at), saved.encoding);
+    // The section is the last header before the line; the file's first line is one, behind the byte order mark of
+    // UTF-8.
+    const qsizetype first = saved.encoding == Gbk::Encoding::Gbk ? 0 : 3;
     qsizetype open = bytes.lastIndexOf("\r\n[", at);
-    open = open >= 0 ? open + 2 : (bytes.startsWith('[') ? 0 : -1);
+    open = open >= 0 ? open + 2 : (bytes.sliced(first).startsWith('[') ? first : -1);
     const qsizetype close = open >= 0 ? bytes.indexOf(']', open) : -1;
     if (close < 0 || close > at)
         return QString();
-    const QString section = Gbk::decode(bytes.sliced(open + 1, close - open - 1));
+    const QString section = Gbk::decode(bytes.sliced(open + 1, close - open - 1), saved.encoding);
     for (const SectionSpec& spec : conditionTable().sections) {
         if (spec.name != section)
             continue;
@@ -479,10 +483,11 @@ void saveFilterCommand(DialogService& dialogs, QWidget* parent, const ConditionS
         return;
     }
     // Lists each within their editor's bound can together pass the file's: such a file is not written.
-    const QByteArray bytes = SaveFilterConditions(state);
-    if (const std::optional<TextDamage> damage = findTextDamage(bytes, bounds)) {
+    const QString text = conditionFileText(state);
+    const SavedText saved = savedTextBytes(text);
+    if (const std::optional<TextDamage> damage = findTextDamage(saved.bytes, bounds)) {
         dialogs.message(parent, ConditionTexts::Caption,
-                        textSaveRefusal(*damage, savedLineField(bytes, *damage), bounds) + ConditionTexts::Shorten,
+                        textSaveRefusal(*damage, savedLineField(saved, *damage), bounds) + ConditionTexts::Shorten,
                         DialogService::Icon::Warning);
         return;
     }
@@ -494,7 +499,7 @@ void saveFilterCommand(DialogService& dialogs, QWidget* parent, const ConditionS
         dialogs.message(parent, ConditionTexts::OverwriteCaption, ConditionTexts::OverwriteQuestion,
                         DialogService::Icon::Question, DialogService::Yes | DialogService::No) != DialogService::Yes)
         return;
-    if (!Gbk::writeBytes(fileName, bytes)) {
+    if (!saveUserText(fileName, saved, text, std::nullopt).ok) {
         dialogs.message(parent, ConditionTexts::Caption, Tavrin::writeProblemText(fileName, QString()),
                         DialogService::Icon::Error);
         return;

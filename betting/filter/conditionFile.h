@@ -47,8 +47,8 @@ inline const QString PassedLine = QStringLiteral("第%1行（%2）：%3");
 inline const QString MorePassed = QStringLiteral("……另有%1行未读入");
 } // namespace ConditionTexts
 
-// The filter-condition file of the conditions now set: every section of the table, GBK, every line ending in
-// CR LF.
+// The filter-condition file of the conditions now set: every section of the table, every line ending in CR LF, as
+// savedTextBytes encodes it (GBK when GBK holds it).
 QByteArray SaveFilterConditions(const ConditionState& state);
 
 struct ConditionLoadResult
@@ -98,15 +98,15 @@ QStringList conditionFileFields(const QSet<std::pair<QString, QString>>& names);
 // The field of one value of the file by its folded names, the switch's for 启用; empty for a value of no field.
 QString conditionFileField(const QString& section, const QString& key);
 
-// Why the save command refuses the conditions: for each written text that holds characters GBK lacks (a text
-// read from broken bytes: the editors take no such character), its field and those characters by code point,
-// one field a line; empty when the whole file can be written as it is.
+// Why the save command refuses the conditions: for each written text that holds broken characters
+// (TypedText::brokenCharacters: a text read from broken bytes), its field and those characters by code point, one
+// field a line; empty when the whole file can be written as it is.
 QString unencodableConditions(const ConditionState& state);
 
 // The save command's name rule: ".txt" is appended unless the name ends in ".txt" in any letter case.
 QString withTxtExtension(const QString& fileName);
 
-// Btn_SaveFilterClick: refuses texts GBK cannot hold (unencodableConditions), the whole file: the editors keep
+// Btn_SaveFilterClick: refuses texts with broken characters (unencodableConditions), the whole file: the editors keep
 // every condition, and a file the user names fresh has no earlier value to keep in their place. Then asks for a
 // name, confirms an overwrite, writes the file and reports.
 // A file that would pass the bounds its reader keeps (TextBounds) is refused the same way, before the name: saved,

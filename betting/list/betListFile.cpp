@@ -625,7 +625,7 @@ QString exportSeparatorUnencodable(const QString& comboText, const QString& fiel
     if (separator == u' ')
         return QString();
     // The separator is the text's first character; a character outside the basic plane is named whole.
-    return TypedText::saveRefusal(field, comboText.left(separator.isHighSurrogate() ? 2 : 1));
+    return TypedText::gbkSaveRefusal(field, comboText.left(separator.isHighSurrogate() ? 2 : 1));
 }
 
 bool ExportBetListFormatted(const BetList& bets, QChar redSeparator, QChar blueSeparator, int betsPerLine,

@@ -91,7 +91,7 @@ constexpr int ExportQuestionLimit = 10000; // from this many bets on the export 
 // A separator from the text of CB_Rmark or CB_bmark: its first character; a blank for "空格" or a text
 // that is empty after trimming.
 QChar exportSeparator(const QString& comboText);
-// TypedText::SaveRefusedText naming the field and the separator the text gives (whole, also outside the basic
+// TypedText::GbkSaveRefusedText naming the field and the separator the text gives (whole, also outside the basic
 // plane) when GBK cannot hold it, which the export must refuse rather than write a substitute; empty otherwise.
 QString exportSeparatorUnencodable(const QString& comboText, const QString& field);
 extern const QStringList RedSeparatorEntries;

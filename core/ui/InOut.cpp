@@ -202,7 +202,8 @@ void TInOutFrm::Btn_InportClick()
 void TInOutFrm::Btn_ExportClick()
 {
     DialogService& dialogs = m_host.dialogs();
-    // Typed, a character GBK lacks does not enter; one from a file's broken bytes would be written as "?".
+    // Typed, a character GBK lacks does not enter, and one a file gave is written in UTF-8; one that stands for a
+    // file's broken bytes would be written as another text.
     const QString text = Memo1->toPlainText();
     if (const QString refusal = TypedText::saveRefusal(InOutTextField, text); !refusal.isEmpty()) {
         dialogs.message(this, TypedText::Caption, refusal, DialogService::Icon::Warning);

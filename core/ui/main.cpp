@@ -12,6 +12,8 @@
 #include "platform/FileReading.h"
 #include "platform/FolderInstall.h"
 #include "platform/IniFile.h"
+#include "platform/TextWriting.h"
+#include "platform/TypedText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -101,6 +103,15 @@ TMainFrm::TMainFrm(const MainFrmEnv& env)
 
     connectCoreHandlers();
     connect(&m_state, &MainState::shownDrawChanged, this, &TMainFrm::showNextTermItems);
+
+    // Above the window whose command wrote the file, once the write is done on a worker's thread.
+    m_textSaveNotices = std::make_unique<TextSaveNotices>([this](const QString& text) {
+        QMetaObject::invokeMethod(this, [this, text] {
+            QWidget* active = QApplication::activeWindow();
+            m_dialogs->message(m_creating ? nullptr : (active ? active : this), TypedText::Caption, text,
+                               DialogService::Icon::Information, DialogService::Ok);
+        });
+    });
 }
 
 TMainFrm::~TMainFrm()

@@ -32,6 +32,7 @@ class QKeyEvent;
 class QTabWidget;
 class QTimer;
 class TMainFrm;
+class TextSaveNotices;
 struct MainSettings;
 
 // What the main window needs from its surroundings; tests give a temporary folder, fakes and a screen size.
@@ -203,6 +204,8 @@ private:
     // The history read while the window is built; taken by the first load.
     std::unique_ptr<HistoryPrefetch> m_historyPrefetch;
     std::unique_ptr<SchemeLoading::AreaFilePrefetch> m_areaPrefetch;
+    // Tells the user of a file the program now writes in UTF-8, once a file (saveUserText).
+    std::unique_ptr<TextSaveNotices> m_textSaveNotices;
     bool m_areaSchemesWhenRead = false;
     QObject* m_areaInputGate = nullptr; // while the start's interval schemes are pending
     std::vector<MainPage*> m_pages;

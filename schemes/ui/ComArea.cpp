@@ -245,11 +245,11 @@ void TComAreaFrm::Btn_SaveClick()
         (problem.field == AreaZones::Field::Name ? ZoneNameEdits : ZoneNumberEdits)[size_t(problem.row)]->setFocus();
         return;
     }
-    if (!acceptGbkText(m_host, this, name, CB_AreaScheme))
+    if (!acceptSavedText(m_host, this, name, CB_AreaScheme))
         return;
     for (int i = 0; i < count; ++i) {
-        if (!acceptGbkText(m_host, this, names[i].trimmed(), ZoneNameEdits[size_t(i)]) ||
-            !acceptGbkText(m_host, this, numbers[i].trimmed(), ZoneNumberEdits[size_t(i)]))
+        if (!acceptSavedText(m_host, this, names[i].trimmed(), ZoneNameEdits[size_t(i)]) ||
+            !acceptSavedText(m_host, this, numbers[i].trimmed(), ZoneNumberEdits[size_t(i)]))
             return;
     }
     AreaSchemeList& schemes = areaSchemes(m_host);
@@ -351,6 +351,7 @@ QString TComAreaFrm::writeSchemeFile() const
 
 bool TComAreaFrm::reportFailedWrite(const QString& problem)
 {
+    m_wrote = true;
     m_toldProblem = problem;
     return reportSchemeWrite(m_host, this, StatB_1, problem);
 }
@@ -374,8 +375,11 @@ void TComAreaFrm::PickZoneNumbers(int tag)
 
 void TComAreaFrm::done(int result)
 {
-    // The close writes the file again: a failure the last write told is not told a second time.
-    if (const QString problem = writeSchemeFile(); problem != m_toldProblem)
-        reportFailedWrite(problem);
+    // The close writes the file again after a command wrote it, so that it holds the list the window leaves; a
+    // failure the last write told is not told a second time. Opened and closed, the window leaves the file alone.
+    if (m_wrote) {
+        if (const QString problem = writeSchemeFile(); problem != m_toldProblem)
+            reportFailedWrite(problem);
+    }
     QDialog::done(result);
 }

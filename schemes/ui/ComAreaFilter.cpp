@@ -383,7 +383,7 @@ void TComAreaFilterFrm::Btn_saveClick()
     }
     const BatchFilterFileData data{conditions(), ck_canerror->isChecked(), ed_minCanError->text(),
                                    ED_MaxCanerror->text()};
-    // A text GBK lacks comes only from what the program read (a file with broken bytes). The save refuses the
+    // A broken character comes only from what the program read (a file with broken bytes). The save refuses the
     // whole file: the window keeps every condition, and a file named fresh has no earlier value to keep in the
     // text's place.
     if (const QString unencodable = batchFilterFileUnencodable(data); !unencodable.isEmpty()) {

@@ -231,7 +231,7 @@ void TexpressionFrm::Btn_SaveClick()
         Ed_Name->setFocus();
         return;
     }
-    if (!acceptGbkText(m_host, this, expression, Ed_Expression) || !acceptGbkText(m_host, this, name, Ed_Name))
+    if (!acceptSavedText(m_host, this, expression, Ed_Expression) || !acceptSavedText(m_host, this, name, Ed_Name))
         return;
     // A read would give the main window another, cut text.
     if (!fitsFile(expression, ExpressionTooLongMessage, Ed_Expression) ||

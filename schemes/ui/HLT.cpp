@@ -385,7 +385,7 @@ void THLTFrm::Btn_SaveClick()
         CB_HLTScheme->setFocus();
         return;
     }
-    if (!acceptGbkText(m_host, this, name, CB_HLTScheme))
+    if (!acceptSavedText(m_host, this, name, CB_HLTScheme))
         return;
     std::vector<HLTFilter>& schemes = matrixSchemes(m_host);
     // What the file holds until the write succeeds: a failed save lists the schemes as they were.
@@ -500,14 +500,18 @@ QString THLTFrm::writeSchemeFile() const
 
 bool THLTFrm::reportFailedWrite(const QString& problem)
 {
+    m_wrote = true;
     m_toldProblem = problem;
     return reportSchemeWrite(m_host, this, stat_1, problem);
 }
 
 void THLTFrm::done(int result)
 {
-    // The close writes the file again: a failure the last write told is not told a second time.
-    if (const QString problem = writeSchemeFile(); problem != m_toldProblem)
-        reportFailedWrite(problem);
+    // The close writes the file again after a command wrote it, so that it holds the list the window leaves; a
+    // failure the last write told is not told a second time. Opened and closed, the window leaves the file alone.
+    if (m_wrote) {
+        if (const QString problem = writeSchemeFile(); problem != m_toldProblem)
+            reportFailedWrite(problem);
+    }
     QDialog::done(result);
 }

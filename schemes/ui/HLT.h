@@ -69,4 +69,6 @@ private:
     bool m_loading = false;
     // The problem of the last write, as the user was told it; empty after a write that succeeded.
     QString m_toldProblem;
+    // A command of this window wrote the file (or tried to): only then does the close write it again.
+    bool m_wrote = false;
 };

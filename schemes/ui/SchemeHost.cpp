@@ -23,7 +23,7 @@ bool reportSchemeWrite(SchemeHost& host, QWidget* window, PanelStatusBar* status
     return false;
 }
 
-bool acceptGbkText(SchemeHost& host, QWidget* window, const QString& text, QWidget* field)
+bool acceptSavedText(SchemeHost& host, QWidget* window, const QString& text, QWidget* field)
 {
     const TextEntryGuard* guard = TextEntryGuard::of(field);
     const QString refusal = TypedText::saveRefusal(guard ? guard->field() : QString(), text);

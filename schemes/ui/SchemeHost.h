@@ -40,11 +40,11 @@ public:
 // A scheme window's report of a file it did not write: the status panel and a message give the problem
 // (SchemeFiles' writers). True when it is empty (nothing failed).
 bool reportSchemeWrite(SchemeHost& host, QWidget* window, PanelStatusBar* status, const QString& problem);
-// Whether a scheme window may save the user's text into its GBK file. A text with characters GBK cannot hold would
-// be written with a substitute and read back as another text (方案🎯 and 方案😀 both as 方案?): such a text can no
-// longer be typed, but a file's broken bytes bring one; it is refused with a message naming the field (its entry
-// guard's) and the characters, and the focus goes back to the field.
-bool acceptGbkText(SchemeHost& host, QWidget* window, const QString& text, QWidget* field);
+// Whether a scheme window may save the user's text into its file. The file keeps every character (a text GBK lacks,
+// such as 方案😀 read from a file saved in UTF-8, is written in UTF-8), but one a file's broken bytes brought
+// (TypedText::brokenCharacters) would be written as another text: it is refused with a message naming the field
+// (its entry guard's) and the characters, and the focus goes back to the field.
+bool acceptSavedText(SchemeHost& host, QWidget* window, const QString& text, QWidget* field);
 // Makes a manager's scheme-name box editable and calls chosen when the user chooses one of its names: from its list,
 // with the arrow keys or the wheel. Typing is no choice, so that a name typed over the rows (a new one, or one left by
 // a BackSpace) never replaces them: Return and leaving the box, which Qt turns into a choice of the name typed, are

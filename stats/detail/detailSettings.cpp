@@ -1,8 +1,8 @@
 #include "stats/detail/detailSettings.h"
 
 #include "core/writeProblem.h"
-#include "platform/Gbk.h"
 #include "platform/IniFile.h"
+#include "platform/TypedText.h"
 #include "platform/VclColor.h"
 
 #include <QStringList>
@@ -154,8 +154,8 @@ void WriteDetailIntegerSettings(IniFile& ini, const DetailIntegerSettings& setti
             ini.writeBool(*key.section, keyName, settings.*key.check);
             break;
         case Kind::Text:
-            // A substitute would read back as another text: the file keeps what it holds.
-            if (Gbk::unencodable(settings.*key.text).isEmpty())
+            // A text read from bytes that were no text would be written as another: the file keeps what it holds.
+            if (TypedText::brokenCharacters(settings.*key.text).isEmpty())
                 ini.writeString(*key.section, keyName, settings.*key.text);
             break;
         case Kind::Color:

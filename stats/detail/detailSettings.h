@@ -58,8 +58,8 @@ inline const QString DetailNextSection = QStringLiteral("Next");
 
 // Reads every key in the order the window applies them.
 DetailIntegerSettings ReadDetailIntegerSettings(const IniFile& ini);
-// Writes every key in the window's save order; other sections and keys stay as they are, and so does a text GBK
-// cannot hold (a file's broken bytes bring one; typed, such characters do not enter).
+// Writes every key in the window's save order; other sections and keys stay as they are, and so does a text with
+// broken characters (TypedText::brokenCharacters: a file's broken bytes bring one; typed, they do not enter).
 void WriteDetailIntegerSettings(IniFile& ini, const DetailIntegerSettings& settings);
 // Writes into the file at path; false when nothing was written, refusal then getting IniFile::refusal (empty when
 // the file could not be written).

@@ -204,17 +204,21 @@ void tst_batchFilterFile::unencodableTextsAreNamed_data()
     const BatchCondition plain{QStringLiteral("01 02 区间"), QStringLiteral("0 1")};
     QTest::newRow("nothing lacking") << BatchFilterFileData{{plain}, true, QStringLiteral("1"), QStringLiteral("2")}
                                      << QString();
+    // The file keeps a character GBK lacks (it is written in UTF-8); one that stands for broken bytes is refused.
+    QTest::newRow("characters GBK lacks")
+        << BatchFilterFileData{{{QStringLiteral("方案🎯"), QStringLiteral("방")}}, true, QStringLiteral("🎯"), {}}
+        << QString();
     QTest::newRow("in a later condition's numbers")
         << BatchFilterFileData{{plain, {QStringLiteral("方案🎯\uFFFD"), QStringLiteral("1")}}, false, {}, {}}
-        << refused(QStringLiteral("第2个条件的号码组合"), "U+1F3AF（🎯）、U+FFFD（\uFFFD）");
+        << refused(QStringLiteral("第2个条件的号码组合"), "U+FFFD（\uFFFD）");
     QTest::newRow("in counts and tolerance, each field named")
-        << BatchFilterFileData{{{QStringLiteral("1"), QStringLiteral("방 방")}},
+        << BatchFilterFileData{{{QStringLiteral("1"), QStringLiteral("방\uFFFD \uFFFD")}},
                                false,
-                               QStringLiteral("🎯"),
-                               QStringLiteral("방")}
-        << refused(QStringLiteral("第1个条件的开出个数"), "U+BC29（방）") + u'\n' +
-               refused(QStringLiteral("容错设置的最小值"), "U+1F3AF（🎯）") + u'\n' +
-               refused(QStringLiteral("容错设置的最大值"), "U+BC29（방）");
+                               QString(QChar(0xD83C)),
+                               QStringLiteral("\uFFFD방")}
+        << refused(QStringLiteral("第1个条件的开出个数"), "U+FFFD（\uFFFD）") + u'\n' +
+               refused(QStringLiteral("容错设置的最小值"), "U+D83C") + u'\n' +
+               refused(QStringLiteral("容错设置的最大值"), "U+FFFD（\uFFFD）");
 }
 
 void tst_batchFilterFile::unencodableTextsAreNamed()

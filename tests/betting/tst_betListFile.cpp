@@ -515,9 +515,9 @@ private slots:
         QCOMPARE(exportSeparatorUnencodable(QStringLiteral(" 🎯"), f), QString());
         QCOMPARE(exportSeparatorUnencodable(QStringLiteral("#🎯"), f), QString());
         QCOMPARE(exportSeparatorUnencodable(QStringLiteral("🎯#"), f),
-                 TypedText::SaveRefusedText.arg(f, QStringLiteral("U+1F3AF（🎯）")));
+                 TypedText::GbkSaveRefusedText.arg(f, QStringLiteral("U+1F3AF（🎯）")));
         QCOMPARE(exportSeparatorUnencodable(QStringLiteral("방"), f),
-                 TypedText::SaveRefusedText.arg(f, QStringLiteral("U+BC29（방）")));
+                 TypedText::GbkSaveRefusedText.arg(f, QStringLiteral("U+BC29（방）")));
     }
 };
 

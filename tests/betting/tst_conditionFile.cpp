@@ -1321,32 +1321,39 @@ private slots:
     // The save refuses texts GBK cannot hold (read from broken bytes), naming each one's condition and characters
     // by code point, before it asks for a name: no file is written. What a switch that is off keeps is not
     // written and refuses nothing.
-    void saveRefusesTextsGbkLacks_data()
+    // The file keeps every character a user wrote, also one GBK lacks (it is then written in UTF-8); a text with a
+    // character that stands for a file's broken bytes is refused, naming each field, and nothing is written.
+    void saveRefusesBrokenTexts_data()
     {
         const auto refused = [](const char* field, const char* named) {
             return TypedText::SaveRefusedText.arg(QString::fromUtf8(field), QString::fromUtf8(named));
         };
         QTest::addColumn<QStringList>("steps"); // "ck_X" ticks, "ED_X=text" types
         QTest::addColumn<QString>("refusal");   // empty: the file is saved
-        QTest::newRow("pattern list") << QStringList{"ck_Filter_Rmode2", "ED_Filter_Rmode2=000101,방"}
-                                      << refused("“自定义三”页“除…列表中的模式”框", "U+BC29（방）");
-        QTest::newRow("two conditions") << QStringList{"ck_Filter_Rmode2", "ED_Filter_Rmode2=🎯", "ck_Cfilter2",
+        QTest::addColumn<QStringList>("kept");  // lines the saved file holds
+        QTest::newRow("characters GBK lacks")
+            << QStringList{"ck_Filter_Rmode2", "ED_Filter_Rmode2=000101,방", "ck_Cfilter2", "ED_Cfilter2=1 2😀"}
+            << QString() << QStringList{"模式=000101,방", "号码=1 2😀"};
+        QTest::newRow("two conditions") << QStringList{"ck_Filter_Rmode2", "ED_Filter_Rmode2=🎯\uFFFD", "ck_Cfilter2",
                                                        "ED_Cfilter2=1 2😀\uFFFD"}
-                                        << refused("“自定义一”页“号码组合过滤一…号码组合”框",
-                                                   "U+1F600（😀）、U+FFFD（\uFFFD）") +
-                                               u'\n' + refused("“自定义三”页“除…列表中的模式”框", "U+1F3AF（🎯）");
+                                        << refused("“自定义一”页“号码组合过滤一…号码组合”框", "U+FFFD（\uFFFD）") +
+                                               u'\n' + refused("“自定义三”页“除…列表中的模式”框", "U+FFFD（\uFFFD）")
+                                        << QStringList();
         QTest::newRow("trimmed expression list")
-            << QStringList{"ck_Filter_Expression", "ed_filter_ExpressionList= 5 방 "}
-            << refused("“自定义一”页“自定义表达式过滤(结果为整数)…排除以下列表中的值…值列表”框", "U+BC29（방）");
-        QTest::newRow("position list") << QStringList{"ck_ball2", "ck_R2F_Comster", "ED_R2F_Comster=6 8 🎯"}
-                                       << refused("“红球1-3”页“红球2…自定位”框", "U+1F3AF（🎯）");
-        QTest::newRow("switch off") << QStringList{"ED_Filter_Rmode2=방"} << QString();
+            << QStringList{"ck_Filter_Expression", "ed_filter_ExpressionList= 5 방\uFFFD "}
+            << refused("“自定义一”页“自定义表达式过滤(结果为整数)…排除以下列表中的值…值列表”框", "U+FFFD（\uFFFD）")
+            << QStringList();
+        QTest::newRow("position list") << QStringList{"ck_ball2", "ck_R2F_Comster",
+                                                      QStringLiteral("ED_R2F_Comster=6 8 ") + QChar(0xD83C)}
+                                       << refused("“红球1-3”页“红球2…自定位”框", "U+D83C") << QStringList();
+        QTest::newRow("switch off") << QStringList{"ED_Filter_Rmode2=\uFFFD"} << QString() << QStringList();
     }
 
-    void saveRefusesTextsGbkLacks()
+    void saveRefusesBrokenTexts()
     {
         QFETCH(QStringList, steps);
         QFETCH(QString, refusal);
+        QFETCH(QStringList, kept);
         const UserSchemes schemes = sampleSchemes();
         ConditionState state = startUpConditionState();
         ConditionPanel panel(state, schemes);
@@ -1366,7 +1373,12 @@ private slots:
         const FakeDialogService::Message message = dialogs.lastMessage();
         if (refusal.isEmpty()) {
             QCOMPARE(message.text, ConditionTexts::Saved);
-            QVERIFY(QFile::exists(path));
+            QByteArray bytes;
+            QVERIFY(Gbk::readBytes(path, bytes));
+            QCOMPARE(bytes, SaveFilterConditions(state));
+            const QStringList lines = Gbk::splitLines(Gbk::decodeText(bytes));
+            for (const QString& line : std::as_const(kept))
+                QVERIFY2(lines.contains(line), qPrintable(line));
             return;
         }
         QVERIFY(dialogs.fileRequests().isEmpty());

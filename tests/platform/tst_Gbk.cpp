@@ -78,8 +78,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, missing);
         QCOMPARE(Gbk::unencodable(text), missing);
-        // The save refusal names them by their code points.
-        const QString refusal = TypedText::saveRefusal(QStringLiteral("方案名"), text);
+        // The refusal of a save into a file only GBK holds names them by their code points.
+        const QString refusal = TypedText::gbkSaveRefusal(QStringLiteral("方案名"), text);
         QCOMPARE(refusal.isEmpty(), missing.isEmpty());
         if (!missing.isEmpty())
             QVERIFY(refusal.contains(TypedText::codePoints(missing)));

@@ -659,16 +659,65 @@ private slots:
             read << name + u'=' + ini.readString(section, name);
         for (const QString& name : ini.keys(section))
             ini.writeString(section, name, ini.readString(section, name));
+        // A key of its own, so that the file is written: one whose lines did not change is left as it is.
+        ini.writeString(QStringLiteral("written"), QStringLiteral("k"), QStringLiteral("1"));
         QVERIFY(ini.save());
         QByteArray saved;
         QVERIFY(Gbk::readBytes(file, saved));
-        QCOMPARE(saved, after);
+        QCOMPARE(saved, after + "[written]\r\nk=1\r\n");
         const IniFile again(file);
         QCOMPARE(again.readString(section, key), value);
         QStringList reread;
         for (const QString& name : again.keys(section))
             reread << name + u'=' + again.readString(section, name);
         QCOMPARE(reread, read);
+    }
+
+    // A save writes through the one writer: GBK with each unchanged line's bytes as read while GBK gives the text
+    // back, else the whole text in UTF-8 with a byte order mark; a file whose lines are unchanged is not written.
+    void savesSoThatTheFileReadsBack_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray mark("\xEF\xBB\xBF");
+        const QString emoji = QStringLiteral("[Area1]\r\nName=前三😀\r\n");
+        QTest::newRow("a value GBK lacks into a GBK file")
+            << Gbk::encode(QStringLiteral("; 注释\r\n[Area1]\r\nName=前三\r\n")) << "Name"
+            << "前三😀" << mark + QStringLiteral("; 注释\r\n[Area1]\r\nName=前三😀\r\n").toUtf8();
+        QTest::newRow("a value whose GBK would read as UTF-8")
+            << Gbk::encode(QStringLiteral("[Area1]\r\nName=前三\r\n")) << "Name"
+            << "锃€" << mark + QStringLiteral("[Area1]\r\nName=锃€\r\n").toUtf8();
+        QTest::newRow("UTF-8 with a value GBK lacks, written again as it was") << emoji.toUtf8() << "Name"
+                                                                               << "前三😀" << emoji.toUtf8();
+        QTest::newRow("UTF-8 with a value GBK lacks, another key")
+            << emoji.toUtf8() << "aCount"
+            << "1" << mark + (emoji + QStringLiteral("aCount=1\r\n")).toUtf8();
+        QTest::newRow("UTF-8 that GBK holds, another key")
+            << QStringLiteral("[Area1]\r\nName=前三\r\n").toUtf8() << "aCount"
+            << "1" << Gbk::encode(QStringLiteral("[Area1]\r\nName=前三\r\naCount=1\r\n"));
+        QTest::newRow("broken bytes kept as read") << QByteArray("[Area1]\r\nName=\x81 x\r\n") << "aCount"
+                                                   << "1" << QByteArray("[Area1]\r\nName=\x81 x\r\naCount=1\r\n");
+    }
+
+    void savesSoThatTheFileReadsBack()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, after);
+        const QString file = writeFileBytes(path(QStringLiteral("reads-back.ini")), before);
+        IniFile ini(file);
+        const QString name = ini.readString(QStringLiteral("Area1"), QStringLiteral("Name"));
+        ini.writeString(QStringLiteral("Area1"), key, value);
+        QVERIFY(ini.save());
+        QCOMPARE(fileBytes(file), after);
+        const IniFile again(file);
+        QCOMPARE(again.readString(QStringLiteral("Area1"), key), value);
+        QCOMPARE(again.lines(), ini.lines());
+        if (key != u"Name")
+            QCOMPARE(again.readString(QStringLiteral("Area1"), QStringLiteral("Name")), name);
     }
 
     void eraseAllSectionsKeepsWhatComesBefore()

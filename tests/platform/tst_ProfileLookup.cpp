@@ -222,10 +222,13 @@ private slots:
             QCOMPARE(lookup.readString(QString::fromUtf8(section), QString::fromUtf8(key)), expected);
             QCOMPARE(inPieces.readString(QString::fromUtf8(section), QString::fromUtf8(key)), expected);
         }
-        // The scheme files' readers take the GBK the program writes: a file an editor saved is given so.
-        const std::optional<QByteArray> scanned = ProfileScan::readFile(path);
+        // The scheme files' readers take the bytes in the file's own encoding, its mark skipped: no character of an
+        // editor's UTF-8 is turned into GBK's substitute on the way.
+        const std::optional<ProfileScan::FileBytes> scanned = ProfileScan::readFile(path);
         QVERIFY(scanned);
-        QCOMPARE(*scanned, text ? Gbk::encode(Gbk::decodeText(bytes)) : bytes);
+        const Gbk::TextEncoding encoding = Gbk::detectEncoding(bytes);
+        QCOMPARE(scanned->encoding, encoding.encoding);
+        QCOMPARE(scanned->bytes, bytes.sliced(encoding.bomBytes));
     }
 
     // A settings file read as UTF-8 or with a mark is saved in GBK without the mark, the same text.

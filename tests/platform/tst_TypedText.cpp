@@ -286,6 +286,31 @@ private slots:
         QCOMPARE(TypedText::numberBeginning(text, {least, 2147483647}), taken);
     }
 
+    // A save keeps every character a file can hold, GBK or not; it names only those that stand for nothing a user
+    // wrote, each once, in the order they first stand, and a pair never as its halves.
+    void brokenCharactersAreNamed_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("broken");
+        const QChar high(0xD83C);
+        const QChar low(0xDFAF);
+        const QChar bad = QChar::ReplacementCharacter;
+        QTest::newRow("GBK") << QStringLiteral("方案一 1 2") << QString();
+        QTest::newRow("characters GBK lacks") << QStringLiteral("前三😀 한국 前𠀀三") << QString();
+        QTest::newRow("a broken byte") << QStringLiteral("前") + bad + QStringLiteral("三") << QString(bad);
+        QTest::newRow("repeated, then a lone half") << QString(bad) + "a" + bad + high << QString(bad) + high;
+        QTest::newRow("halves the wrong way round") << QString(low) + high << QString(low) + high;
+        QTest::newRow("a lone half at the end") << QStringLiteral("🎯") + high << QString(high);
+    }
+    void brokenCharactersAreNamed()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, broken);
+        QCOMPARE(TypedText::brokenCharacters(text), broken);
+        QCOMPARE(TypedText::saveRefusal(QStringLiteral("名称"), text).isEmpty(), broken.isEmpty());
+        QCOMPARE(TypedText::keptAtClose({{QStringLiteral("名称"), text}}).isEmpty(), broken.isEmpty());
+    }
+
     void messagesNameCodePoints()
     {
         QCOMPARE(TypedText::codePoints(QStringLiteral("🎯방")), QStringLiteral("U+1F3AF（🎯）、U+BC29（방）"));
@@ -294,7 +319,10 @@ private slots:
         QCOMPARE(TypedText::refusedMessage(QStringLiteral("过滤条件[余数模式]"), QStringLiteral("🎯")),
                  QStringLiteral("过滤条件[余数模式]中不能输入GBK编码无法保存的字符，已略去：U+1F3AF（🎯）"));
         QCOMPARE(TypedText::saveRefusal(QStringLiteral("自定"), QStringLiteral("1 2")), QString());
-        QVERIFY(TypedText::saveRefusal(QStringLiteral("自定"), QStringLiteral("1🎯2")).contains(u"U+1F3AF"));
+        QCOMPARE(TypedText::saveRefusal(QStringLiteral("自定"), QStringLiteral("1\uFFFD2")),
+                 TypedText::SaveRefusedText.arg(QStringLiteral("自定"), QStringLiteral("U+FFFD（\uFFFD）")));
+        QCOMPARE(TypedText::gbkSaveRefusal(QStringLiteral("自定"), QStringLiteral("1🎯2")),
+                 TypedText::GbkSaveRefusedText.arg(QStringLiteral("自定"), QStringLiteral("U+1F3AF（🎯）")));
         // A text not taken is named as it came, its line breaks turned, by its beginning when long; a pair is
         // never cut in two.
         QCOMPARE(TypedText::notTakenMessage(QStringLiteral("期数"), QStringLiteral("1🎯\r\n2\r\n"), oneLine()),

@@ -732,11 +732,11 @@ void tst_BetFilterPage::exportRefusesSeparatorsGbkLacks_data()
     QTest::addColumn<bool>("redsOnly");
     QTest::addColumn<QString>("named"); // empty: the export goes ahead
     QTest::newRow("red") << QStringLiteral("🎯") << QStringLiteral("+") << false
-                         << TypedText::SaveRefusedText.arg(BetTexts::ExportRedSeparatorLabel,
-                                                           QStringLiteral("U+1F3AF（🎯）"));
+                         << TypedText::GbkSaveRefusedText.arg(BetTexts::ExportRedSeparatorLabel,
+                                                              QStringLiteral("U+1F3AF（🎯）"));
     QTest::newRow("blue") << QStringLiteral("-") << QStringLiteral("방") << false
-                          << TypedText::SaveRefusedText.arg(BetTexts::ExportBlueSeparatorLabel,
-                                                            QStringLiteral("U+BC29（방）"));
+                          << TypedText::GbkSaveRefusedText.arg(BetTexts::ExportBlueSeparatorLabel,
+                                                               QStringLiteral("U+BC29（방）"));
     QTest::newRow("blue, reds only") << QStringLiteral("-") << QStringLiteral("방") << true << QString();
 }
 

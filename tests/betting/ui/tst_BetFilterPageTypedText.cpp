@@ -5,6 +5,7 @@
 #include "betting/ui/BetFilterPage.h"
 #include "core/SchemeRecords.h"
 #include "platform/Gbk.h"
+#include "platform/TextWriting.h"
 #include "platform/TypedText.h"
 #include "platform/ui/LongLineEdit.h"
 #include "platform/ui/TextEntryGuard.h"
@@ -14,6 +15,7 @@
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/fileBytes.h"
 #include "tests/support/handWrittenLists.h"
 #include "tests/support/longLists.h"
 #include "tests/support/makeBet.h"
@@ -53,6 +55,7 @@ private slots:
     void digitBoxSaysWhatItDidNotTake();
     void numberBoxRefusesTypedKeysOnTheStatusLine_data();
     void numberBoxRefusesTypedKeysOnTheStatusLine();
+    void charactersGbkLacksAreSavedInUtf8();
     void brokenBytesAreNamedAtSaveAndTheEditorsKeepThem();
 
 private:
@@ -568,12 +571,50 @@ void tst_BetFilterPageTypedText::numberBoxRefusesTypedKeysOnTheStatusLine()
     QVERIFY(m_frm->statusText().contains(QStringLiteral("至2147483647的整数")));
 }
 
-// A condition file an editor saved in UTF-8 gives a character GBK lacks into its editor; the save names the
-// condition and the character and writes nothing, the editors keep every condition, and once the user deletes the
-// character the save goes through.
+// A condition file an editor saved in UTF-8 gives a character GBK lacks into its editor: the save keeps it, writing
+// the file in UTF-8 and saying so once, and the file loads and filters as it was.
+void tst_BetFilterPageTypedText::charactersGbkLacksAreSavedInUtf8()
+{
+    const QString patterns = QStringLiteral("000101 \uBC29 110222");
+    auto* edit = remainderSequences();
+    edit->setText(QStringLiteral("000101 110222"));
+    const QString path = m_dir->filePath(QStringLiteral("utf8.txt"));
+    QFile::remove(path);
+    save(path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QString text = Gbk::decode(file.readAll());
+    file.close();
+    text.replace(QStringLiteral("000101 110222"), patterns);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+    file.close();
+
+    untickAll();
+    edit->clear();
+    load(path);
+    QVERIFY(ctl<QCheckBox>("ck_Filter_Rmode2")->isChecked());
+    QCOMPARE(edit->text(), patterns);
+
+    const QString again = m_dir->filePath(QStringLiteral("again.txt"));
+    QFile::remove(again);
+    m_dialogs.clear();
+    save(again);
+    QCOMPARE(m_dialogs.messageTexts(),
+             QStringList({SavedAsUtf8Text.arg(QStringLiteral("U+BC29（\uBC29）"), again), ConditionTexts::Saved}));
+    QVERIFY(fileBytes(again).startsWith("\xEF\xBB\xBF"));
+    edit->setText(QStringLiteral("000000"));
+    load(again);
+    QCOMPARE(edit->text(), patterns);
+    QCOMPARE(filtered(), keptTwo());
+}
+
+// A condition file an editor saved in UTF-8 with U+FFFD, which stands where a read met bytes it could not decode,
+// gives it into its editor; the save names the condition and the character and writes nothing, the editors keep every
+// condition, and once the user deletes the character the save goes through.
 void tst_BetFilterPageTypedText::brokenBytesAreNamedAtSaveAndTheEditorsKeepThem()
 {
-    const QString broken = QStringLiteral("000101 \uBC29 110222");
+    const QString broken = QStringLiteral("000101 \uFFFD 110222");
     auto* edit = remainderSequences();
     edit->setText(QStringLiteral("000101 110222"));
     const QString path = m_dir->filePath(QStringLiteral("broken.txt"));
@@ -581,9 +622,8 @@ void tst_BetFilterPageTypedText::brokenBytesAreNamedAtSaveAndTheEditorsKeepThem(
     save(path);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QByteArray bytes = file.readAll();
+    QString text = Gbk::decode(file.readAll());
     file.close();
-    QString text = Gbk::decode(bytes);
     text.replace(QStringLiteral("000101 110222"), broken);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text.toUtf8());
@@ -603,13 +643,13 @@ void tst_BetFilterPageTypedText::brokenBytesAreNamedAtSaveAndTheEditorsKeepThem(
     const FakeDialogService::Message refusal = m_dialogs.lastMessage();
     QCOMPARE(refusal.caption, QStringLiteral("提示"));
     QCOMPARE(refusal.text, TypedText::SaveRefusedText.arg(QStringLiteral("“自定义三”页“除…列表中的模式”框"),
-                                                          QStringLiteral("U+BC29（\uBC29）")));
+                                                          QStringLiteral("U+FFFD（\uFFFD）")));
     QVERIFY(m_dialogs.fileRequests().isEmpty());
     QVERIFY(ctl<QCheckBox>("ck_Filter_Rmode2")->isChecked());
     QCOMPARE(edit->text(), broken);
 
     edit->setFocus();
-    edit->setCursorPosition(int(broken.indexOf(QChar(0xBC29))) + 1);
+    edit->setCursorPosition(int(broken.indexOf(QChar(0xFFFD))) + 1);
     QTest::keyClick(edit, Qt::Key_Backspace);
     const QString mended = QStringLiteral("000101  110222");
     QCOMPARE(edit->text(), mended);

@@ -104,8 +104,8 @@ private slots:
     void typedSettingsReadBack_data();
     void typedSettingsReadBack();
     void longerSettingKeptWhole();
-    void settingsWithCharactersGbkLacksKeepTheFileValue_data();
-    void settingsWithCharactersGbkLacksKeepTheFileValue();
+    void settingsWithBrokenCharactersKeepTheFileValue_data();
+    void settingsWithBrokenCharactersKeepTheFileValue();
     void exitQuestion_data();
     void exitQuestion();
     void cancelSwitchesTheQuestionOff();
@@ -538,7 +538,7 @@ void tst_MainFrm::longerSettingKeptWhole()
     QCOMPARE(IniFile(settingsPath(m_real->path())).readString("FB", "SS"), values);
 }
 
-void tst_MainFrm::settingsWithCharactersGbkLacksKeepTheFileValue_data()
+void tst_MainFrm::settingsWithBrokenCharactersKeepTheFileValue_data()
 {
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("section");
@@ -551,9 +551,9 @@ void tst_MainFrm::settingsWithCharactersGbkLacksKeepTheFileValue_data()
                                      << QStringLiteral("U+FFFD（\uFFFD）");
 }
 
-// A typed setting GBK cannot hold (a file's broken bytes bring one: typed, it would not enter) is not written with
-// a substitute: the file keeps its value, every other setting is written, and the user is told which field it was.
-void tst_MainFrm::settingsWithCharactersGbkLacksKeepTheFileValue()
+// A typed setting with a character that stands for a file's broken bytes (typed, it would not enter) is not written
+// as another text: the file keeps its value, every other setting is written, and the user is told which field it was.
+void tst_MainFrm::settingsWithBrokenCharactersKeepTheFileValue()
 {
     QFETCH(QString, edit);
     QFETCH(QString, section);

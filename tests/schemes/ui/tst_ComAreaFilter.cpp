@@ -8,6 +8,7 @@
 #include "platform/Gbk.h"
 #include "platform/ProfileLookup.h"
 #include "platform/QuotedValue.h"
+#include "platform/TextWriting.h"
 #include "platform/TypedText.h"
 #include "platform/ui/ExtStringGrid.h"
 #include "schemes/batch/TComAreaFilterThread.h"
@@ -17,6 +18,7 @@
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/fileBytes.h"
 #include "tests/support/handWrittenLists.h"
 #include "tests/support/ui/GridTooltip.h"
 #include "tests/support/ui/MainWindow.h"
@@ -109,8 +111,9 @@ private slots:
     void typedTextEntersByTheRule();
     void noticesFitTheWindow_data();
     void noticesFitTheWindow();
-    void saveRefusesCharactersGbkLacks_data();
-    void saveRefusesCharactersGbkLacks();
+    void saveRefusesBrokenCharacters_data();
+    void saveRefusesBrokenCharacters();
+    void charactersGbkLacksAreSavedInUtf8();
     void brokenBytesAreNamedAndMendedInTheGrid();
     void deleteWithoutAClick();
     void closingDuringARunWaits();
@@ -805,33 +808,31 @@ void tst_ComAreaFilter::noticesFitTheWindow()
     QCOMPARE(m_window->size(), usual);
 }
 
-void tst_ComAreaFilter::saveRefusesCharactersGbkLacks_data()
+void tst_ComAreaFilter::saveRefusesBrokenCharacters_data()
 {
     QTest::addColumn<QString>("numbers");
     QTest::addColumn<QString>("counts");
     QTest::addColumn<QString>("toleranceMax");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("named");
-    QTest::newRow("in the numbers") << "1 2 方案🎯"
+    QTest::newRow("in the numbers") << "1 2 方案🎯\uFFFD"
                                     << "1"
                                     << ""
                                     << "第1个条件的号码组合"
-                                    << "U+1F3AF（🎯）";
+                                    << "U+FFFD（\uFFFD）";
     QTest::newRow("in the counts, twice") << "1 2"
-                                          << "0 1 방 방"
+                                          << "0 1 방\uFFFD \uFFFD"
                                           << ""
                                           << "第1个条件的开出个数"
-                                          << "U+BC29（방）";
+                                          << "U+FFFD（\uFFFD）";
     QTest::newRow("in the tolerance") << "1 2"
-                                      << "1"
-                                      << "2🎯"
-                                      << "容错设置的最大值"
-                                      << "U+1F3AF（🎯）";
+                                      << "1" << QStringLiteral("2") + QChar(0xDFAF) << "容错设置的最大值"
+                                      << "U+DFAF";
 }
 
-// A text the program set with characters GBK cannot hold is not saved with a substitute for them: the save is
-// refused, naming the field and the characters, before a file is asked for.
-void tst_ComAreaFilter::saveRefusesCharactersGbkLacks()
+// A text the program set with characters that stand for a file's broken bytes is not saved as another text: the
+// save is refused, naming the field and the characters, before a file is asked for.
+void tst_ComAreaFilter::saveRefusesBrokenCharacters()
 {
     QFETCH(QString, numbers);
     QFETCH(QString, counts);
@@ -850,20 +851,47 @@ void tst_ComAreaFilter::saveRefusesCharactersGbkLacks()
     QVERIFY(!QFile::exists(name));
 }
 
-// A condition file an editor saved in UTF-8 with a character GBK lacks: the save names the condition's row and
-// column and the character, the grid keeps every condition, and once the user writes the cell again from its pick
-// list the save goes through.
+// A condition file an editor saved in UTF-8 with a character GBK lacks: the save keeps it, writing the file in
+// UTF-8 and saying so, and the file loads back as it was.
+void tst_ComAreaFilter::charactersGbkLacksAreSavedInUtf8()
+{
+    const QString numbers = QStringLiteral("4 \uBC29 5");
+    const QString file = m_dir->filePath(QStringLiteral("utf8.txt"));
+    writeFileBytes(file,
+                   QStringLiteral("[F1]\r\n号码=1 2\r\n个数=1\r\n[F2]\r\n号码=%1\r\n个数=2\r\n[容错]\r\n启用=No\r\n")
+                       .arg(numbers)
+                       .toUtf8());
+    open(3);
+    m_dialogs.enqueueOpenFileName(file);
+    ctl<QPushButton>("Btn_load")->click();
+    const std::vector<BatchCondition> loaded{{QStringLiteral("1 2"), QStringLiteral("1")},
+                                             {numbers, QStringLiteral("2")}};
+    QCOMPARE(m_window->conditions(), loaded);
+
+    m_dialogs.clear();
+    const QString saved = m_dir->filePath(QStringLiteral("saved.txt"));
+    m_dialogs.enqueueSaveFileName(saved);
+    ctl<QPushButton>("Btn_save")->click();
+    QCOMPARE(m_dialogs.messageTexts(), QStringList({SavedAsUtf8Text.arg(QStringLiteral("U+BC29（\uBC29）"), saved),
+                                                    QStringLiteral("条件已经保存!")}));
+    m_dialogs.enqueueAnswer(DialogService::Yes);
+    ctl<QPushButton>("Btn_Clear")->click();
+    m_dialogs.enqueueOpenFileName(saved);
+    ctl<QPushButton>("Btn_load")->click();
+    QCOMPARE(m_window->conditions(), loaded);
+}
+
+// A condition file an editor saved in UTF-8 with U+FFFD, which stands where a read met bytes it could not decode:
+// the save names the condition's row and column and the character, the grid keeps every condition, and once the user
+// writes the cell again from its pick list the save goes through.
 void tst_ComAreaFilter::brokenBytesAreNamedAndMendedInTheGrid()
 {
-    const QString broken = QStringLiteral("4 \uBC29 5");
+    const QString broken = QStringLiteral("4 \uFFFD 5");
     const QString file = m_dir->filePath(QStringLiteral("broken.txt"));
-    {
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(QStringLiteral("[F1]\r\n号码=1 2\r\n个数=1\r\n[F2]\r\n号码=%1\r\n个数=2\r\n[容错]\r\n启用=No\r\n")
-                      .arg(broken)
-                      .toUtf8());
-    }
+    writeFileBytes(file,
+                   QStringLiteral("[F1]\r\n号码=1 2\r\n个数=1\r\n[F2]\r\n号码=%1\r\n个数=2\r\n[容错]\r\n启用=No\r\n")
+                       .arg(broken)
+                       .toUtf8());
     open(3);
     m_dialogs.enqueueOpenFileName(file);
     ctl<QPushButton>("Btn_load")->click();
@@ -875,7 +903,7 @@ void tst_ComAreaFilter::brokenBytesAreNamedAndMendedInTheGrid()
     QCOMPARE(m_dialogs.messages().size(), 1);
     QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("提示"));
     QCOMPARE(m_dialogs.lastMessage().text,
-             TypedText::SaveRefusedText.arg(QStringLiteral("第2个条件的号码组合"), QStringLiteral("U+BC29（\uBC29）")));
+             TypedText::SaveRefusedText.arg(QStringLiteral("第2个条件的号码组合"), QStringLiteral("U+FFFD（\uFFFD）")));
     QVERIFY(m_dialogs.fileRequests().isEmpty());
     QCOMPARE(m_window->conditions(), loaded);
 

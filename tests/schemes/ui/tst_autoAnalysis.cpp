@@ -3,6 +3,7 @@
 #include "core/ui/RadioGroup.h"
 #include "core/ui/main.h"
 #include "platform/Gbk.h"
+#include "platform/TextWriting.h"
 #include "platform/TypedText.h"
 #include "platform/ui/ExtStringGrid.h"
 #include "schemes/streak/streakAnalysis.h"
@@ -55,7 +56,8 @@ private slots:
     void marksAndExport();
     void exportRefusals();
     void exportKeepsCountsOnOneLine();
-    void exportRefusesCharactersGbkLacks();
+    void exportKeepsCharactersOrRefusesBrokenOnes_data();
+    void exportKeepsCharactersOrRefusesBrokenOnes();
     void sorting();
     void selectAndCopy();
     void closingDuringARunWaits();
@@ -296,20 +298,40 @@ void tst_autoAnalysis::exportKeepsCountsOnOneLine()
     QVERIFY(!read->toleranceOn);
 }
 
-// Counts with a character GBK cannot hold are not exported with a substitute for it: the export is refused,
-// naming the character, before a file is asked for.
-void tst_autoAnalysis::exportRefusesCharactersGbkLacks()
+void tst_autoAnalysis::exportKeepsCharactersOrRefusesBrokenOnes_data()
 {
+    QTest::addColumn<QString>("counts");
+    QTest::addColumn<QString>("refused"); // the characters named; empty: exported
+    QTest::newRow("a character GBK lacks") << QStringLiteral("0 1🎯") << QString();
+    QTest::newRow("a broken byte's mark") << QStringLiteral("0 1\uFFFD") << QStringLiteral("U+FFFD（\uFFFD）");
+}
+
+// Counts with a character GBK lacks are exported whole, the file written in UTF-8, and read back as they were; one
+// that stands for a file's broken bytes would be written as another text: the export is refused, naming the
+// character, before a file is asked for.
+void tst_autoAnalysis::exportKeepsCharactersOrRefusesBrokenOnes()
+{
+    QFETCH(QString, counts);
+    QFETCH(QString, refused);
     open();
     run(GroupFile);
-    ctl<QLineEdit>("Edit2")->setText(QStringLiteral("0 1🎯"));
+    auto* grid = ctl<ExtStringGrid>("ExtStringGrid1");
+    grid->setCurrentCell(0, 2);
+    control<QAction>(m_window, QStringLiteral("N4"))->trigger(); // only row 1 stays marked
+    ctl<QLineEdit>("Edit2")->setText(counts);
     const QString path = m_dir->path() + QStringLiteral("lacking.txt");
     m_dialogs.enqueueSaveFileName(path);
     ctl<QPushButton>("BitBtn2")->click();
-    QCOMPARE(m_dialogs.lastMessage().text,
-             TypedText::SaveRefusedText.arg(StreakTexts::CountsField, QStringLiteral("U+1F3AF（🎯）")));
-    QVERIFY(m_dialogs.fileRequests().isEmpty());
-    QVERIFY(!QFile::exists(path));
+    if (!refused.isEmpty()) {
+        QCOMPARE(m_dialogs.lastMessage().text, TypedText::SaveRefusedText.arg(StreakTexts::CountsField, refused));
+        QVERIFY(m_dialogs.fileRequests().isEmpty());
+        QVERIFY(!QFile::exists(path));
+        return;
+    }
+    QVERIFY(m_dialogs.messageTexts().contains(SavedAsUtf8Text.arg(QStringLiteral("U+1F3AF（🎯）"), path)));
+    const std::optional<BatchFilterFileData> read = readBatchFilterFile(path);
+    QVERIFY(read);
+    QCOMPARE(read->conditions, (std::vector<BatchCondition>{{"01 02", counts}}));
 }
 
 void tst_autoAnalysis::sorting()

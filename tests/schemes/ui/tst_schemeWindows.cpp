@@ -112,8 +112,8 @@ private slots:
     void viewerInBetListModeAndPicks();
     void longNameSurvivesSaveAndRestart_data();
     void longNameSurvivesSaveAndRestart();
-    void textGbkLacksIsRefused_data();
-    void textGbkLacksIsRefused();
+    void brokenTextIsRefused_data();
+    void brokenTextIsRefused();
     void pastedTextEntersByTheRule_data();
     void pastedTextEntersByTheRule();
     void pastedNameOnTwoLinesIsOneScheme();
@@ -1008,35 +1008,37 @@ void tst_schemeWindows::longNameSurvivesSaveAndRestart()
     keptWhole();
 }
 
-// A text with characters GBK cannot hold is refused where it is saved, with a message naming them, the focus back on
-// its field and nothing written: 方案🎯 and 方案😀 would both be written as 方案?.
-void tst_schemeWindows::textGbkLacksIsRefused_data()
+// A text with characters that stand for a file's broken bytes is refused where it is saved, with a message naming
+// them, the focus back on its field and nothing written: written, it would read back as another text. (A character
+// GBK lacks is kept: tst_schemeNamesKept.)
+void tst_schemeWindows::brokenTextIsRefused_data()
 {
     QTest::addColumn<QString>("opener");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("named");
     QTest::addColumn<QString>("fieldName");
-    const QString target = QStringLiteral("U+1F3AF（🎯）");
+    const QString broken = QStringLiteral("U+FFFD（\uFFFD）");
     const QString areas = QStringLiteral("N24");
-    QTest::newRow("interval scheme name")
-        << areas << QStringLiteral("CB_AreaScheme") << QStringLiteral("方案🎯") << target << SchemeTexts::AreaNameField;
-    QTest::newRow("interval scheme name, another")
-        << areas << QStringLiteral("CB_AreaScheme") << QStringLiteral("方案😀") << QStringLiteral("U+1F600（😀）")
-        << SchemeTexts::AreaNameField;
-    QTest::newRow("zone name") << areas << QStringLiteral("ZoneNameEdit1") << QStringLiteral("金🎯金ã")
-                               << target + QStringLiteral("、U+00E3（ã）") << SchemeTexts::ZoneNameField.arg(1);
-    QTest::newRow("zone numbers") << areas << QStringLiteral("ZoneNumberEdit1") << QStringLiteral("1🎯2") << target
+    QTest::newRow("interval scheme name") << areas << QStringLiteral("CB_AreaScheme") << QStringLiteral("方案🎯\uFFFD")
+                                          << broken << SchemeTexts::AreaNameField;
+    QTest::newRow("interval scheme name, a lone half")
+        << areas << QStringLiteral("CB_AreaScheme") << QStringLiteral("方案") + QChar(0xD83D)
+        << QStringLiteral("U+D83D") << SchemeTexts::AreaNameField;
+    QTest::newRow("zone name") << areas << QStringLiteral("ZoneNameEdit1")
+                               << QStringLiteral("金\uFFFD金ã") + QChar(0xDC00) + QStringLiteral("\uFFFD")
+                               << broken + QStringLiteral("、U+DC00") << SchemeTexts::ZoneNameField.arg(1);
+    QTest::newRow("zone numbers") << areas << QStringLiteral("ZoneNumberEdit1") << QStringLiteral("1\uFFFD2") << broken
                                   << SchemeTexts::ZoneNumbersField.arg(1);
     QTest::newRow("matrix scheme name") << QStringLiteral("N23") << QStringLiteral("CB_HLTScheme")
-                                        << QStringLiteral("方案🎯") << target << SchemeTexts::MatrixNameField;
+                                        << QStringLiteral("方案\uFFFD") << broken << SchemeTexts::MatrixNameField;
     QTest::newRow("expression text") << QStringLiteral("N26") << QStringLiteral("Ed_Expression")
-                                     << QStringLiteral("①+🎯") << target << SchemeTexts::ExpressionField;
-    QTest::newRow("expression name") << QStringLiteral("N26") << QStringLiteral("Ed_Name") << QStringLiteral("方案🎯")
-                                     << target << SchemeTexts::ExpressionNameField;
+                                     << QStringLiteral("①+\uFFFD") << broken << SchemeTexts::ExpressionField;
+    QTest::newRow("expression name") << QStringLiteral("N26") << QStringLiteral("Ed_Name")
+                                     << QStringLiteral("方案\uFFFD") << broken << SchemeTexts::ExpressionNameField;
 }
 
-void tst_schemeWindows::textGbkLacksIsRefused()
+void tst_schemeWindows::brokenTextIsRefused()
 {
     QFETCH(QString, opener);
     QFETCH(QString, field);

@@ -117,7 +117,7 @@ private slots:
     void typedTextsReadBack_data();
     void typedTextsReadBack();
     void longerValueKeptWhole();
-    void settingsWithCharactersGbkLacksKeepTheFileValue();
+    void settingsWithBrokenCharactersKeepTheFileValue();
     void distributionTabHiddenForAWideSpan();
     void redGridDoubleClickOpensTheOmissionDetail();
     void blueGridDoubleClickOpensTheOmissionDetail();
@@ -709,10 +709,10 @@ void tst_DetailInteger::longerValueKeptWhole()
     QCOMPARE(IniFile(iniPath()).readString(QStringLiteral("Next"), QStringLiteral("NextZD")), values);
 }
 
-// A typed setting GBK cannot hold (a file's broken bytes bring one: typed, it would not enter) is not written with
-// a substitute: the file keeps its value, every other setting is written (the page size set in this session among
+// A typed setting with a character that stands for a file's broken bytes (typed, it would not enter) is not written
+// as another text: the file keeps its value, every other setting is written (the page size set in this session among
 // them), the user is told which field it was, and the window closes.
-void tst_DetailInteger::settingsWithCharactersGbkLacksKeepTheFileValue()
+void tst_DetailInteger::settingsWithBrokenCharactersKeepTheFileValue()
 {
     QVERIFY(Gbk::writeBytes(iniPath(), "[Next]\r\nNextZD=1 \x81 3\r\n"));
     QPointer<TDetailIntegerFrm> frm = open({3, 5, 3}, QStringLiteral("3"));
