@@ -18,7 +18,9 @@
 // (TextEncoding): editors save UTF-8, often with a byte order mark, which is never part of the text.
 namespace Gbk {
 
-enum class Encoding { Gbk, Utf8 };
+// A file's encoding as it was read. UTF-16 is known only by its byte order mark (FF FE little-endian, FE FF
+// big-endian).
+enum class Encoding { Gbk, Utf8, Utf16Le, Utf16Be };
 
 // How a file's bytes are read, decided once for the whole file: a UTF-8 byte order mark is skipped, and the rest
 // read as UTF-8 when it is valid UTF-8, else as GBK (an editor's GBK with the mark); without the mark, bytes that
@@ -31,7 +33,7 @@ enum class Encoding { Gbk, Utf8 };
 struct TextEncoding
 {
     Encoding encoding = Encoding::Gbk;
-    qsizetype bomBytes = 0; // the byte order mark to skip: 0 or 3
+    qsizetype bomBytes = 0; // the byte order mark to skip: 0, 3 (UTF-8) or 2 (UTF-16)
     bool readable = true;
     bool operator==(const TextEncoding&) const = default;
 };
