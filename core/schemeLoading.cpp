@@ -320,7 +320,8 @@ uint32_t walkZones(const QByteArray& bytes, qsizetype begin, qsizetype end, int 
 class AreaFile final : public AreaSchemeSource
 {
 public:
-    explicit AreaFile(QByteArray bytes);
+    // The bytes in the encoding ProfileScan::readFile gives them in.
+    AreaFile(QByteArray bytes, Gbk::Encoding encoding);
 
     // Keeps the schemes of the sections Area1, Area2, … up to the first that is missing or has no name or no
     // zone, but for those with a value too long to read whole; the number of sections met with entry 0.
@@ -349,18 +350,19 @@ private:
     QString longKeyOf(const Section& section, ProfileScan::LineParser& parser) const;
 
     QByteArray m_bytes;
+    Gbk::Encoding m_encoding;
     NumberedSections<Section> m_sections;
     // The schemes kept: their sections and names.
     std::vector<size_t> m_kept;
     QStringList m_names;
 };
 
-AreaFile::AreaFile(QByteArray bytes) : m_bytes(std::move(bytes))
+AreaFile::AreaFile(QByteArray bytes, Gbk::Encoding encoding) : m_bytes(std::move(bytes)), m_encoding(encoding)
 {
     // A scheme takes some 24 bytes at least.
     m_sections.reserveFor(m_bytes.size(), 24);
     ProfileScan::Lines lines(m_bytes);
-    ProfileScan::LineParser parser;
+    ProfileScan::LineParser parser(m_encoding);
     QByteArrayView line;
     qsizetype at = 0;
     bool usedSeen = false;
@@ -449,7 +451,7 @@ int AreaFile::takeSchemes()
     listed.reserve(m_sections.size());
     m_names.reserve(qsizetype(m_sections.size()));
     adviseLargeBlock(m_names.data(), size_t(m_names.capacity()) * sizeof(QString));
-    ProfileScan::LineParser parser;
+    ProfileScan::LineParser parser(m_encoding);
     int n = 1;
     for (;; ++n) {
         const size_t s = m_sections.find(n);
@@ -479,7 +481,7 @@ ComAreaFilter AreaFile::read(size_t k) const
     ComAreaFilter scheme;
     scheme.Name = m_names[qsizetype(k)];
     scheme.aCount = std::min(section.count, MaxZones);
-    ProfileScan::LineParser parser;
+    ProfileScan::LineParser parser(m_encoding);
     const uint32_t present =
         walkZones(m_bytes, section.begin, section.end, scheme.aCount, parser, [&](int slot, int z) {
             QString value = parser.wholeValue().value_or(QString()).trimmed();
@@ -528,12 +530,13 @@ struct MatrixFileRead
     NumberedSections<Section> sections;
     int idx = -1;
 
-    explicit MatrixFileRead(const QByteArray& bytes)
+    // The bytes in the encoding ProfileScan::readFile gives them in.
+    MatrixFileRead(const QByteArray& bytes, Gbk::Encoding encoding)
     {
         // A matrix takes some 400 bytes at least.
         sections.reserveFor(bytes.size(), 400);
         ProfileScan::Lines lines(bytes);
-        ProfileScan::LineParser parser;
+        ProfileScan::LineParser parser(encoding);
         QByteArrayView line;
         qsizetype at = 0;
         bool usedSeen = false;
@@ -596,7 +599,8 @@ struct MatrixFileRead
 class ExpressionFileRead
 {
 public:
-    explicit ExpressionFileRead(const QByteArray& bytes);
+    // The bytes in the encoding ProfileScan::readFile gives them in.
+    ExpressionFileRead(const QByteArray& bytes, Gbk::Encoding encoding);
 
     std::optional<int> used;
     // As many expressions as the file can give at most.
@@ -618,7 +622,8 @@ private:
     std::unordered_map<int, Lines> m_farLines;
 };
 
-ExpressionFileRead::ExpressionFileRead(const QByteArray& bytes) : m_bytes(bytes)
+ExpressionFileRead::ExpressionFileRead(const QByteArray& bytes, Gbk::Encoding encoding)
+    : m_bytes(bytes), m_parser(encoding)
 {
     // Two keys of some 8 bytes at least each.
     m_lines.reserve(size_t(std::min<qsizetype>(bytes.size() / 16 + 2, qsizetype(1) << 22)));
@@ -713,7 +718,9 @@ std::shared_ptr<AreaFilePrefetch::Read> readAreaFile(const QString& filePath)
     auto read = std::make_shared<AreaFilePrefetch::Read>();
     if (QFileInfo::exists(filePath)) {
         read->notRegular = FileReading::standsNotRegular(filePath);
-        auto file = std::make_shared<AreaFile>(ProfileScan::readFile(filePath, &read->damage).value_or(QByteArray()));
+        Gbk::Encoding encoding = Gbk::Encoding::Gbk;
+        QByteArray bytes = ProfileScan::readFile(filePath, &read->damage, {}, &encoding).value_or(QByteArray());
+        auto file = std::make_shared<AreaFile>(std::move(bytes), encoding);
         read->fileRead = true;
         read->sections = file->takeSchemes();
         read->listed = std::move(file->listed);
@@ -829,7 +836,9 @@ LoadOutcome LoadMatrixSchemes(const QString& appDir, UserSchemes& schemes)
 
     if (QFileInfo::exists(filePath)) {
         std::optional<TextDamage> damage;
-        MatrixFileRead file(ProfileScan::readFile(filePath, &damage).value_or(QByteArray()));
+        Gbk::Encoding encoding = Gbk::Encoding::Gbk;
+        const QByteArray bytes = ProfileScan::readFile(filePath, &damage, {}, &encoding).value_or(QByteArray());
+        MatrixFileRead file(bytes, encoding);
         if (FileReading::standsNotRegular(filePath))
             outcome.fileProblem = FileReading::ownFileNotRegularText(filePath);
         if (damage)
@@ -913,13 +922,14 @@ LoadOutcome LoadExpressions(const QString& appDir, const QString& settingsPath, 
     const bool fromSettings = !QFileInfo::exists(filePath);
     std::optional<TextDamage> damage;
     const QString readPath = fromSettings ? settingsPath : filePath;
-    const QByteArray bytes = ProfileScan::readFile(readPath, &damage).value_or(QByteArray());
+    Gbk::Encoding encoding = Gbk::Encoding::Gbk;
+    const QByteArray bytes = ProfileScan::readFile(readPath, &damage, {}, &encoding).value_or(QByteArray());
     // A damaged settings file is set aside and named by the settings' own read, once; so is one that is no file.
     if (damage && !fromSettings)
         outcome.fileProblem = setDamagedFileAsideText(readPath, *damage);
     if (!fromSettings && FileReading::standsNotRegular(readPath))
         outcome.fileProblem = FileReading::ownFileNotRegularText(readPath);
-    ExpressionFileRead file(bytes);
+    ExpressionFileRead file(bytes, encoding);
 
     schemes.ExpressionEntries.clear();
     schemes.ExpressionNames.reserve(file.count());

@@ -11,10 +11,10 @@
 #include <unordered_map>
 #include <vector>
 
-// INI text with the rules of the Windows profile functions: GBK (a file an editor saved in UTF-8 or with a byte
-// order mark is read as Gbk::TextEncoding tells, and saved in GBK without the mark), CRLF, section and key names
-// matched without regard to ASCII case, first occurrence wins, value = text after the first "=" trimmed of blanks
-// (a matching pair of quotes removed, at most 2047 bytes). Writes change one key in place and keep every
+// INI text with the rules of the Windows profile functions: GBK (a file an editor saved in UTF-8, in UTF-16 or with
+// a byte order mark is read as Gbk::TextEncoding tells, and saved in GBK without the mark), CRLF, section and key
+// names matched without regard to ASCII case, first occurrence wins, value = text after the first "=" trimmed of
+// blanks (a matching pair of quotes removed, at most 2047 bytes). Writes change one key in place and keep every
 // other section, key, comment and blank line; a line that was not changed is saved with its bytes as read,
 // also bytes that are not GBK, and a key written again keeps its name's bytes as read. Changes stay in memory
 // until save(). Sections and keys are found through an index built once, so reading a whole file takes time in

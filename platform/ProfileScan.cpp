@@ -65,7 +65,7 @@ bool Lines::next(QByteArrayView& line, qsizetype& at)
 Gbk::Codec& LineParser::codec()
 {
     if (!m_codec)
-        m_codec.emplace();
+        m_codec.emplace(m_encoding);
     return *m_codec;
 }
 
@@ -189,14 +189,27 @@ int numberAfter(QByteArrayView name, QLatin1StringView prefix, int max)
     return n <= max ? n : 0;
 }
 
-std::optional<QByteArray> readFile(const QString& path, std::optional<TextDamage>* damage, const TextBounds& bounds)
+std::optional<QByteArray> readFile(const QString& path, std::optional<TextDamage>* damage, const TextBounds& bounds,
+                                   Gbk::Encoding* encoding)
 {
     if (damage)
         damage->reset();
+    if (encoding)
+        *encoding = Gbk::Encoding::Gbk;
     QFile file(path);
     // A pipe or a device would hold the reader for ever: it is read as a missing file.
     if (!FileReading::openRegular(file))
         return std::nullopt;
+    // A UTF-16 file's bound counts its text's bytes as a reader holds them, which its bytes as they stand do not
+    // tell: it is read as every text file is.
+    if (Gbk::utf16Mark(file)) {
+        QByteArray bytes;
+        if (!Gbk::readTextBytes(file, bytes, damage, bounds))
+            bytes.clear();
+        if (encoding)
+            *encoding = Gbk::Encoding::Utf8;
+        return Gbk::decodeText(bytes).toUtf8();
+    }
     // One byte past the bound tells a file that passes it: the damage then lies within what was read.
     const qint64 most = bounds.fileBytes + 1;
     const qint64 size = std::min(file.size(), most);
@@ -217,14 +230,15 @@ std::optional<QByteArray> readFile(const QString& path, std::optional<TextDamage
     const std::optional<TextDamage> found = cutAtTextDamage(bytes, bounds);
     if (damage)
         *damage = found;
-    // The readers find names on the bytes and decode values as GBK: a file an editor saved in UTF-8 reaches them
-    // as the GBK the program would have written. Bytes neither UTF-8 nor GBK stay as they are, read as they always
-    // were.
-    const Gbk::TextEncoding encoding = Gbk::detectEncoding(bytes);
-    if (encoding.encoding == Gbk::Encoding::Utf8)
-        return Gbk::encode(Gbk::decodeText(bytes));
-    if (encoding.bomBytes > 0)
-        bytes.remove(0, encoding.bomBytes);
+    // The readers find names on the bytes, ASCII in GBK and UTF-8 alike, and decode values in the bytes' encoding:
+    // a file an editor saved in UTF-8 keeps every character, also one GBK lacks, and a value reads as a look-up by
+    // the settings rules reads it (a U+FEFF after a number leaves it no number). Bytes neither UTF-8 nor GBK stay as
+    // they are, read as GBK as they always were.
+    const Gbk::TextEncoding read = Gbk::detectEncoding(bytes);
+    if (encoding)
+        *encoding = read.encoding;
+    if (read.bomBytes > 0)
+        bytes.remove(0, read.bomBytes);
     return bytes;
 }
 

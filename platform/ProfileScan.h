@@ -41,10 +41,12 @@ enum class Kind {
 };
 
 // Lines parsed as ProfileLookup::parseLine parses the decoded line. A line is decoded only when other than ASCII
-// stands before the byte that decides its kind and name (the first "]" of a "[" line, the first "=" of another).
+// stands before the byte that decides its kind and name (the first "]" of a "[" line, the first "=" of another), in
+// the encoding of the bytes (readFile: GBK or UTF-8).
 class LineParser
 {
 public:
+    explicit LineParser(Gbk::Encoding encoding = Gbk::Encoding::Gbk) : m_encoding(encoding) {}
     Kind parse(QByteArrayView line);
     // Of the line parsed last.
     QByteArrayView name() const { return m_name; }
@@ -63,6 +65,7 @@ private:
     Gbk::Codec& codec();
 
     // Opening the converter costs more than many lines: only for a text that needs it.
+    Gbk::Encoding m_encoding;
     std::optional<Gbk::Codec> m_codec;
     QByteArrayView m_name;
     QByteArrayView m_raw;   // the bytes after "="
@@ -80,9 +83,10 @@ int numberAfter(QByteArrayView name, QLatin1StringView prefix, int max);
 // The file's bytes, read into memory mapped in one call (fresh memory written page by page costs a fault per
 // page, which in some virtual machines costs far more than filling it), within the bounds of a text file: up to
 // the first line that passes them, without that line, which damage then names (as Gbk::readTextBytes reads).
-// A file an editor saved in UTF-8 is given as its text in GBK (a character GBK lacks as its substitute), a byte
-// order mark skipped. Nothing when it cannot be opened.
+// A byte order mark is skipped. A file read as GBK is given as it stands; one an editor saved in UTF-8 or UTF-16 is
+// given as its text in UTF-8, every character kept (LineParser of Gbk::Encoding::Utf8), *encoding telling which when
+// given. Nothing when it cannot be opened.
 std::optional<QByteArray> readFile(const QString& path, std::optional<TextDamage>* damage = nullptr,
-                                   const TextBounds& bounds = {});
+                                   const TextBounds& bounds = {}, Gbk::Encoding* encoding = nullptr);
 
 } // namespace ProfileScan
