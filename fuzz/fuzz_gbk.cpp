@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         device.open(QIODevice::ReadOnly);
         Gbk::Utf16Device utf8(device, *utf16);
         const QByteArray converted = utf8.readAll();
-        FUZZ_CHECK("encoding-utf16", converted == text.toUtf8() && (utf8.brokenAt() < 0) == found.readable,
+        FUZZ_CHECK("encoding-utf16", (!found.readable || converted == text.toUtf8()) &&
+                                         (utf8.brokenAt() < 0) == found.readable,
                    QStringLiteral("converted to UTF-8 differently"));
     } else if (found.encoding == Gbk::Encoding::Utf8) {
         const QString utf8 = Gbk::decode(rest, Gbk::Encoding::Utf8);

@@ -212,7 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     textBounds.fileLines = size > 3 ? data[3] % 128 + 1 : 1;
     const std::optional<TextDamage> damage = Gbk::findDamage(bytes, textBounds);
     const qint64 step = qint64(size % 9) + 1;
-    TrickleDevice withinTrickle(bytes, step);
+    TrickleDevice withinTrickle(bytes, step, true);
     withinTrickle.open(QIODevice::ReadOnly);
     const ProfileLookup within(withinTrickle, nullptr, ProfileLookup::Values::WholeJoined,
                                ProfileLookup::MaxWholeValueBytes, &lists, textBounds);
