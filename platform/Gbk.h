@@ -16,7 +16,8 @@
 // Every text file of the program is GBK (code page 936). Readers accept CRLF, LF and a lone CR; writers
 // write CRLF. Bytes that are not valid GBK decode to U+FFFD (also a lone lead byte at the very end);
 // characters GBK lacks encode to a substitute. A file a user may edit is read in the encoding its bytes tell
-// (TextEncoding): editors save UTF-8, often with a byte order mark, which is never part of the text.
+// (TextEncoding): editors save UTF-8, often with a byte order mark, which is never part of the text, or UTF-16 with
+// one (their "Unicode"), which the readers take as UTF-8 (Utf16Device).
 namespace Gbk {
 
 // A file's encoding as it was read. UTF-16 is known only by its byte order mark (FF FE little-endian, FE FF
