@@ -79,13 +79,13 @@ private:
     // The mark is a whole UTF-8 character: the bytes after it are valid UTF-8 when all of them are.
     bool m_utf8 = true;
     bool m_utf8Long = false; // a character of three or four bytes, where Chinese lies
-    bool m_utf8Foreign = false; // a code point no one assigned, or one of private use: not what an editor saved
+    bool m_utf8Foreign = false;     // a code point no one assigned, or one of private use: not what an editor saved
     int m_utf8Left = 0;             // continuation bytes the character being read still needs
     unsigned char m_utf8Low = 0x80; // the range of the next one (tighter after E0, ED, F0 and F4)
     unsigned char m_utf8High = 0xBF;
-    char32_t m_utf8Code = 0;    // the code point of the character being read, so far
-    qint64 m_utf8At = 0;        // where it begins
-    qint64 m_utf8Broken = -1;   // the first character UTF-8 does not take
+    char32_t m_utf8Code = 0;  // the code point of the character being read, so far
+    qint64 m_utf8At = 0;      // where it begins
+    qint64 m_utf8Broken = -1; // the first character UTF-8 does not take
     // GBK is judged on the bytes after a mark, which are held back until the first three are known.
     struct GbkState
     {
@@ -102,10 +102,10 @@ private:
     GbkState gbkAtEnd() const;
     // UTF-16, known by its mark: the units after it, two bytes each.
     std::optional<Encoding> m_utf16;
-    int m_unitByte = -1;     // the first byte of a unit whose second has not come
-    qint64 m_highAt = -1;    // a high surrogate that waits for its low one
+    int m_unitByte = -1;  // the first byte of a unit whose second has not come
+    qint64 m_highAt = -1; // a high surrogate that waits for its low one
     qint64 m_utf16Broken = -1;
-    qint64 m_utf16Held = 0;  // the text's bytes in UTF-8 so far
+    qint64 m_utf16Held = 0; // the text's bytes in UTF-8 so far
     void utf8Byte(unsigned char c);
     void utf8Broken(qint64 at);
     void addUtf16(QByteArrayView bytes);
@@ -176,11 +176,11 @@ private:
     bool m_bigEndian;
     qint64 m_markLeft = 2;
     QByteArray m_raw;
-    QByteArray m_out;      // converted bytes not handed out yet, from m_outAt
+    QByteArray m_out; // converted bytes not handed out yet, from m_outAt
     qsizetype m_outAt = 0;
-    qint64 m_given = 0;    // the bytes converted before m_out
-    int m_unitByte = -1;   // the first byte of a unit whose second has not come
-    char16_t m_high = 0;   // a high surrogate that waits for its low one
+    qint64 m_given = 0;  // the bytes converted before m_out
+    int m_unitByte = -1; // the first byte of a unit whose second has not come
+    char16_t m_high = 0; // a high surrogate that waits for its low one
     qint64 m_brokenAt = -1;
     bool m_atEnd = false;
     bool m_failed = false;

@@ -21,7 +21,8 @@
 // proportion to its size.
 // The text to write after "=" for a value: one whose text without the blanks around it begins and ends with the
 // same quote, blanks of either width outside them aside (ProfileLookup::unquoted), which the read would strip, is
-// written in double quotes, so that the read gives it back as it was. Every other value is written as it is (the read drops the blanks around it).
+// written in double quotes, so that the read gives it back as it was. Every other value is written as it is (the read
+// drops the blanks around it).
 QString profileValueText(const QString& value);
 // A value on one line of the file: each line break (CRLF, CR or LF) becomes a blank.
 QString profileSingleLine(const QString& value);
