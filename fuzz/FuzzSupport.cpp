@@ -1,6 +1,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "platform/Gbk.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -100,6 +101,15 @@ bool writableText(const QString& value)
     if (!value.isEmpty() && (blank(value.front()) || blank(value.back())))
         return false;
     return !value.contains(u'\r') && !value.contains(u'\n') && Gbk::decode(Gbk::encode(value)) == value;
+}
+
+QByteArray heldBytes(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const std::unique_ptr<Gbk::Utf16Device> utf16 = Gbk::Utf16Device::forMarked(buffer);
+    return utf16 ? utf16->readAll() : bytes;
 }
 
 QList<QByteArray> parts(const QByteArray& input, int count)

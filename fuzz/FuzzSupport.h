@@ -44,6 +44,10 @@ bool checking(const char* property);
 // break and only characters GBK has.
 bool writableText(const QString& value);
 
+// The bytes a reader of lines or digits takes of a file: a UTF-16 text's as UTF-8 (Gbk::Utf16Device, a broken unit
+// as U+FFFD), every other file's as they stand.
+QByteArray heldBytes(const QByteArray& bytes);
+
 // Splits the input into count parts at the byte sequence "\n====\n"; missing parts are empty.
 QList<QByteArray> parts(const QByteArray& input, int count);
 

@@ -45,9 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString path = fuzz::writeScratch(QStringLiteral("batch.txt"), fuzz::bytesOf(data, size));
     QString refusal;
     const std::optional<BatchFilterFileData> read = readBatchFilterFile(path, nullptr, &refusal);
-    // Refused only for bytes neither UTF-8 nor GBK, or for no key of the batch conditions.
-    const bool text = Gbk::detectEncoding(fuzz::bytesOf(data, size)).readable;
-    FUZZ_CHECK("batch-encoding", text || refusal == FileReading::refusalText(path, FileReading::NotText), refusal);
+    // Refused only for bytes that are no text, named by the line where they stop being text, or for no key of the
+    // batch conditions.
+    const Gbk::TextEncoding encoding = Gbk::detectEncoding(fuzz::bytesOf(data, size));
+    const bool text = encoding.readable;
+    FUZZ_CHECK("batch-encoding",
+               text || refusal == FileReading::notTextRefusal(path, encoding.encoding,
+                                                              Gbk::brokenLine(fuzz::bytesOf(data, size))),
+               refusal);
     if (!read) {
         FUZZ_CHECK("batch-read", !text || refusal.startsWith(BatchFilterFileTexts::NothingRead),
                    QStringLiteral("a readable file was refused: ") + refusal);

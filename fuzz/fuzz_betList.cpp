@@ -47,10 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString path = fuzz::writeScratch(QStringLiteral("bets.txt"), bytes);
     const BetListLoad load = loadBetListFile(path);
 
-    // The reference: line by line, up to the first line that is no bet.
+    // The reference: line by line, up to the first line that is no bet; a UTF-16 file's lines are its text's.
     std::vector<Bet> expected;
     qint64 badLine = 0;
-    const QList<QByteArray> lines = Gbk::splitLines(bytes);
+    const QList<QByteArray> lines = Gbk::splitLines(fuzz::heldBytes(bytes));
+    const Gbk::Encoding textEncoding = Gbk::utf16Mark(bytes) ? Gbk::Encoding::Utf8 : Gbk::Encoding::Gbk;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         Bet bet;
         if (readBetListLine(lines[i].constData(), lines[i].constData() + lines[i].size(), bet) != BetLineRead::Ok) {
@@ -58,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         }
         Bet fromText;
-        FUZZ_CHECK("bet-line", readBetListLine(Gbk::decode(lines[i]), fromText) == BetLineRead::Ok &&
+        FUZZ_CHECK("bet-line", readBetListLine(Gbk::decode(lines[i], textEncoding), fromText) == BetLineRead::Ok &&
                                    sameBet(bet, fromText),
                    QStringLiteral("line %1 reads differently as text").arg(i + 1));
         expected.push_back(bet);

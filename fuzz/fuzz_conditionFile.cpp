@@ -11,6 +11,7 @@
 #include "betting/filter/conditionValues.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/SampleSchemes.h"
+#include "platform/FileReading.h"
 #include "platform/Gbk.h"
 #include "platform/ProfileLookup.h"
 #include "tests/support/joinedValues.h"
@@ -124,10 +125,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FUZZ_CHECK("condition-within-limits", !conditionValuePastLimit(key, state.text(key.control)),
                        section.name + u'/' + key.key);
     }
-    // Bytes neither UTF-8 nor GBK, and a file with no key of the table, are refused and change nothing.
+    // Bytes that are no text, named by the line where they stop being text, and a file with no key of the table,
+    // are refused and change nothing.
     const Gbk::TextEncoding encoding = Gbk::detectEncoding(fuzz::bytesOf(data, size));
-    FUZZ_CHECK("condition-encoding", encoding.readable || (!first.unreadable.isEmpty() && state == freshState()),
-               QStringLiteral("bytes neither UTF-8 nor GBK were read"));
+    FUZZ_CHECK("condition-encoding",
+               encoding.readable ||
+                   (first.unreadable == FileReading::notTextRefusal(QString(), encoding.encoding,
+                                                                    Gbk::brokenLine(fuzz::bytesOf(data, size))) &&
+                    state == freshState()),
+               QStringLiteral("bytes that are no text were read, or refused without their line: ") + first.unreadable);
     FUZZ_CHECK("condition-nothing-read", !first.nothingRead || (!first.ok && state == freshState()),
                QStringLiteral("a file with nothing to read changed the conditions"));
     // The text as an editor saves it, in UTF-8 with a byte order mark and without, loads into the same state.
@@ -135,9 +141,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QString text = Gbk::decodeText(fuzz::bytesOf(data, size));
         QList<QByteArray> edited{"\xEF\xBB\xBF" + text.toUtf8()};
         // (A text that begins with U+FEFF begins with the mark once saved without one; one of characters below
-        // U+0800 only is GBK too without it.)
+        // U+0800 only is GBK too without it, as is one with a code point no one assigned that GBK reads whole.)
         const bool longChar = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0x7FF; });
-        if (!text.startsWith(QChar(0xFEFF)) && longChar)
+        if (!text.startsWith(QChar(0xFEFF)) && longChar && !Gbk::holdsForeign(text))
             edited << text.toUtf8();
         for (const QByteArray& bytes : std::as_const(edited)) {
             ConditionState editedState = freshState();

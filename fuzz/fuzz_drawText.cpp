@@ -100,7 +100,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<DrawRecord> draws;
     QString error;
     const bool fileRead = readDrawTextFile(fuzz::writeScratch(QStringLiteral("draws.txt"), bytes), draws, &error);
-    FUZZ_CHECK("draw-file", fileRead ? draws.size() == size_t(lines.size()) : draws.empty() && !error.isEmpty(),
+    // (The file's lines in the encoding its bytes tell: a UTF-16 file's are not its bytes' lines.)
+    FUZZ_CHECK("draw-file",
+               fileRead ? draws.size() == size_t(Gbk::splitLines(Gbk::decodeText(bytes)).size())
+                        : draws.empty() && !error.isEmpty(),
                error);
     for (const DrawRecord& draw : draws)
         FUZZ_CHECK("draw-check", inRange(draw), drawText(draw));
@@ -113,15 +116,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QByteArray within;
         QString refusal;
         const bool taken = FileReading::readAllWithin(path, limit, within, &refusal);
-        // Within the limit, bytes neither UTF-8 nor GBK are refused as every chosen file's are.
-        const bool text = Gbk::detectEncoding(bytes).readable;
+        // Within the limit, bytes that are no text are refused as every chosen file's are.
+        const Gbk::TextEncoding encoding = Gbk::detectEncoding(bytes);
+        const bool text = encoding.readable;
         FUZZ_CHECK("import-limit", taken == (bytes.size() <= limit && text), refusal);
         QByteArray whole;
         FUZZ_CHECK("import-limit",
                    taken ? FileReading::readAll(path, whole) && within == whole
                          : within.isEmpty() &&
-                               refusal == (bytes.size() > limit ? FileReading::tooLargeText(path, limit)
-                                                                : FileReading::refusalText(path, FileReading::NotText)),
+                               refusal == (bytes.size() > limit
+                                               ? FileReading::tooLargeText(path, limit)
+                                               : FileReading::notTextRefusal(path, encoding.encoding,
+                                                                             Gbk::brokenLine(bytes))),
                    refusal);
         // What is taken goes into the text area, but a file of blank lines only, which leaves it as it was.
         if (taken) {

@@ -43,17 +43,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     IniFile ini(path);
     const Snapshot read = snapshotOf(ini);
 
-    // Saved without a change, the file reads as it did.
+    // A file read only up to its damage (broken UTF-16 ends there) is not written until it was set aside.
+    if (ini.damage()) {
+        const bool refused = !ini.save() && !ini.refusal().isEmpty();
+        QFile file(path);
+        FUZZ_CHECK("ini-damaged-save", refused && file.open(QIODevice::ReadOnly) && file.readAll() == bytes,
+                   ini.refusal());
+        return 0;
+    }
+    // Saved without a change, the file reads as it did. (A file read as UTF-8 or UTF-16 is saved in GBK: one whose
+    // text holds a character GBK lacks cannot come back.)
     if (!ini.save())
         fuzz::fail("ini-save", path);
     const Snapshot saved = snapshotOf(IniFile(path));
-    FUZZ_CHECK("ini-unchanged-save", saved.sections == read.sections && saved.keys == read.keys &&
-                                         saved.values == read.values,
+    FUZZ_CHECK("ini-unchanged-save",
+               (saved.sections == read.sections && saved.keys == read.keys && saved.values == read.values) ||
+                   (Gbk::detectEncoding(bytes).encoding != Gbk::Encoding::Gbk &&
+                    !Gbk::unencodable(ini.lines().join(u'\n')).isEmpty()),
                QStringLiteral("the file reads differently after a save"));
 
     // Every value written back as it was read is read again unchanged, unless characters GBK lacks in the value
     // keep it from being written as it is: the key and section names keep the bytes they were read with, also
-    // bytes that are not GBK.
+    // bytes that are not GBK (of a file read as GBK; one read as UTF-8 or UTF-16 is saved in GBK, a name GBK lacks
+    // a character of as its substitute).
+    const bool reencoded = Gbk::detectEncoding(bytes).encoding != Gbk::Encoding::Gbk;
     IniFile rewritten(path);
     int v = 0;
     for (qsizetype s = 0; s < read.sections.size(); ++s)
@@ -66,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (qsizetype s = 0; s < read.sections.size(); ++s) {
         for (const QString& key : read.keys[s]) {
             const QString& value = read.values[v++];
-            if (!fuzz::writableText(value))
+            if (!fuzz::writableText(value) || (reencoded && !Gbk::unencodable(read.sections[s] + key).isEmpty()))
                 continue;
             const QString got = again.readString(read.sections[s], key);
             FUZZ_CHECK("ini-value-round-trip", got == value,

@@ -87,5 +87,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const qint64 last = damage ? textDamageByte(*damage, bounds) : qint64(bytes.size());
     FUZZ_CHECK("line-reader-bounds", bounded.handedOut() <= last + step,
                QStringLiteral("took %1 bytes, the bound is passed at byte %2").arg(bounded.handedOut()).arg(last));
+
+    // The same bytes behind a UTF-16 mark, of either order, read as UTF-8 in pieces: the lines of the text up to the
+    // first that passes the bounds (in the UTF-8 a reader holds) or holds a broken unit, which the reading of the
+    // whole bytes finds too, at the same line and file offset; no more taken than the bytes of the UTF-8 up to there.
+    for (const bool bigEndian : {false, true}) {
+        const QByteArray utf16 = (bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE")) + bytes;
+        const Gbk::TextEncoding encoding = Gbk::detectEncoding(utf16);
+        const std::optional<TextDamage> found = Gbk::findDamage(utf16, bounds);
+        TrickleDevice trickle(utf16, step);
+        trickle.open(QIODevice::ReadOnly);
+        Gbk::LineReader reader(trickle, bounds);
+        reader.readAs(encoding);
+        QStringList read;
+        while (reader.next(line))
+            read.append(QString::fromUtf8(line));
+        FUZZ_CHECK("line-reader-utf16", reader.damage() == found && (found || encoding.readable),
+                   QStringLiteral("stopped at line %1, the whole bytes at %2")
+                       .arg(reader.damage() ? reader.damage()->line : 0)
+                       .arg(found ? found->line : 0));
+        const QStringList lines = Gbk::splitLines(Gbk::decodeText(utf16.first(found ? found->offset : utf16.size())));
+        FUZZ_CHECK("line-reader-utf16",
+                   read.mid(0, lines.size()) == lines &&
+                       read.size() <= lines.size() + (found && found->kind != TextDamage::Kind::ManyLines ? 1 : 0),
+                   QStringLiteral("%1 lines handed out, %2 before the damage").arg(read.size()).arg(lines.size()));
+        // A held byte is at most two of the file's, and a reader takes a unit and a piece beyond (and the piece
+        // that held the mark).
+        const qint64 held = !found ? utf16.size()
+                            : found->kind == TextDamage::Kind::LargeFile ? 2 * bounds.fileBytes + 4
+                                                                         : found->offset + 2 * bounds.lineBytes + 4;
+        FUZZ_CHECK("line-reader-utf16", trickle.handedOut() <= held + 2 * step,
+                   QStringLiteral("took %1 bytes of UTF-16").arg(trickle.handedOut()));
+    }
     return 0;
 }

@@ -11,13 +11,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes = fuzz::bytesOf(data, size);
     std::vector<myNoStru> groups = numberGroupsFromBytes(bytes);
-    FUZZ_CHECK("group-count", groups.size() <= std::size_t(bytes.count('\n') + bytes.count('\r') + 1),
+    // A UTF-16 file's lines and numbers are its text's.
+    const QByteArray held = fuzz::heldBytes(bytes);
+    const Gbk::Encoding encoding = Gbk::utf16Mark(bytes) ? Gbk::Encoding::Utf8 : Gbk::Encoding::Gbk;
+    FUZZ_CHECK("group-count", groups.size() <= std::size_t(held.count('\n') + held.count('\r') + 1),
                QString::number(groups.size()));
     // The groups read from the bytes are those of every decoded line's numbers.
     std::vector<std::uint64_t> decoded;
-    for (const QByteArray& line : Gbk::splitLines(bytes)) {
+    for (const QByteArray& line : Gbk::splitLines(held)) {
         std::uint64_t bits = 0;
-        for (const int number : ParseNumberList(Gbk::decode(line).trimmed(), 1, 33).Items)
+        for (const int number : ParseNumberList(Gbk::decode(line, encoding).trimmed(), 1, 33).Items)
             bits |= std::uint64_t(1) << number;
         if (bits != 0)
             decoded.push_back(bits);

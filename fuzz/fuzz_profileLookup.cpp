@@ -23,13 +23,32 @@
 
 namespace {
 
+// The file's lines as the readers hold them, in the encoding its bytes tell, past a byte order mark: a UTF-16 text's
+// as UTF-8.
+struct HeldLines
+{
+    QList<QByteArray> lines;
+    Gbk::Encoding encoding = Gbk::Encoding::Gbk;
+};
+
+HeldLines heldLines(const QByteArray& bytes)
+{
+    const Gbk::TextEncoding encoding = Gbk::detectEncoding(bytes);
+    QByteArray text = bytes.sliced(encoding.bomBytes);
+    if (Gbk::isUtf16(encoding.encoding))
+        text = Gbk::decode(text, encoding.encoding).toUtf8();
+    return {Gbk::splitLines(text), encoding.encoding};
+}
+
 // Every section and key name the lines hold, in the order met (a key with the section it stands in).
 std::vector<std::pair<QString, QString>> namesIn(const QByteArray& bytes)
 {
     std::vector<std::pair<QString, QString>> names;
     std::optional<QString> section; // none before the first section line
-    for (const QByteArray& lineBytes : Gbk::splitLines(bytes)) {
-        const QString line = Gbk::decode(lineBytes);
+    const HeldLines held = heldLines(bytes);
+    Gbk::Codec codec(held.encoding);
+    for (const QByteArray& lineBytes : held.lines) {
+        const QString line = codec.decode(lineBytes);
         QStringView name;
         QStringView raw;
         switch (ProfileLookup::parseLine(line, name, raw)) {
@@ -67,8 +86,10 @@ std::optional<ProfileLookup::LongValue> firstLongValue(const QByteArray& bytes, 
     QSet<QString> keys; // of the section kept
     bool kept = false;
     QString section;
-    for (const QByteArray& lineBytes : Gbk::splitLines(bytes)) {
-        const QString line = Gbk::decode(lineBytes);
+    const HeldLines held = heldLines(bytes);
+    Gbk::Codec codec(held.encoding);
+    for (const QByteArray& lineBytes : held.lines) {
+        const QString line = codec.decode(lineBytes);
         QStringView name;
         QStringView raw;
         switch (ProfileLookup::parseLine(line, name, raw)) {
@@ -170,10 +191,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const ProfileLookup joinedBounded(joinedBoundTrickle, nullptr, ProfileLookup::Values::WholeJoined, bound, &lists);
     const JoinedValues joinedBoundExpected = joinedValues(bytes, lists, bound);
 
-    // Bytes neither UTF-8 nor GBK are read as GBK and said to be so.
+    // Bytes neither UTF-8 nor GBK are read as GBK and said to be so, with the line where they stop being text;
+    // broken UTF-16 is read up to there, and nothing of it kept.
+    const Gbk::TextEncoding encoding = Gbk::detectEncoding(bytes);
     FUZZ_CHECK("lookup-encoding",
-               lookup.notText() == !Gbk::detectEncoding(bytes).readable && joined.notText() == lookup.notText(),
-               QString());
+               lookup.notText() == !encoding.readable && joined.notText() == lookup.notText() &&
+                   lookup.notTextLine() == Gbk::brokenLine(bytes) && lookup.encoding() == encoding.encoding,
+               QStringLiteral("line %1").arg(lookup.notTextLine()));
+    if (Gbk::isUtf16(encoding.encoding) && !encoding.readable) {
+        FUZZ_CHECK("lookup-encoding", !lookup.keptAny() && !joined.keptAny() && joined.passedOver().isEmpty(),
+                   QStringLiteral("kept values of broken UTF-16"));
+        return 0;
+    }
 
     // Bounds of a text file from the input's second to fourth bytes: lines of 1 to 64 bytes, files of 16 to 4096
     // bytes and of 1 to 128 lines.
@@ -181,9 +210,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     textBounds.lineBytes = size > 1 ? data[1] % 64 + 1 : 1;
     textBounds.fileBytes = size > 2 ? qint64(data[2]) * 16 + 16 : 16;
     textBounds.fileLines = size > 3 ? data[3] % 128 + 1 : 1;
-    const std::optional<TextDamage> damage = findTextDamage(bytes, textBounds);
+    const std::optional<TextDamage> damage = Gbk::findDamage(bytes, textBounds);
     const qint64 step = qint64(size % 9) + 1;
-    TrickleDevice withinTrickle(bytes, step);
+    TrickleDevice withinTrickle(bytes, step, true);
     withinTrickle.open(QIODevice::ReadOnly);
     const ProfileLookup within(withinTrickle, nullptr, ProfileLookup::Values::WholeJoined,
                                ProfileLookup::MaxWholeValueBytes, &lists, textBounds);
@@ -191,8 +220,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                QStringLiteral("stopped at line %1, the lines' first past the bounds %2")
                    .arg(within.damage() ? within.damage()->line : 0)
                    .arg(damage ? damage->line : 0));
+    // (A UTF-16 text's bounds count the UTF-8 a reader holds, up to half its bytes: fuzz_lineReader checks them.)
     const qint64 last = damage ? textDamageByte(*damage, textBounds) : qint64(size);
-    FUZZ_CHECK("lookup-reads-within-bounds", withinTrickle.handedOut() <= last + step,
+    FUZZ_CHECK("lookup-reads-within-bounds",
+               Gbk::isUtf16(encoding.encoding) || withinTrickle.handedOut() <= last + step,
                QStringLiteral("took %1 bytes, the bound is passed at byte %2").arg(withinTrickle.handedOut()).arg(last));
     FUZZ_CHECK("lookup-text-bounds", !damage || (within.joinedValues().isEmpty() && within.passedOver().isEmpty()),
                QStringLiteral("kept joined values past the bounds"));

@@ -2,6 +2,7 @@
 // memos. A file the load refuses leaves the picks shown as they were.
 #include "betting/cast/picks.h"
 #include "fuzz/FuzzSupport.h"
+#include "platform/FileReading.h"
 #include "platform/Gbk.h"
 
 FUZZ_SET_UP()
@@ -11,12 +12,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes = fuzz::bytesOf(data, size);
     const QString path = fuzz::writeScratch(QStringLiteral("selection.txt"), bytes);
     const SelectionFileRead read = readSelectionFile(path);
-    // Its lines in the encoding its bytes tell; bytes neither UTF-8 nor GBK are refused.
+    // Its lines in the encoding its bytes tell; bytes that are no text are refused, named by their line.
     const Gbk::TextEncoding encoding = Gbk::detectEncoding(bytes);
     const SelectionFileRead fromLines = readSelectionLines(Gbk::splitLines(Gbk::decodeText(bytes)));
     FUZZ_CHECK("selection-read",
                encoding.readable ? read.status == fromLines.status && read.picks == fromLines.picks
-                                 : read.status == SelectionFileRead::Status::Unreadable,
+                                 : read.status == SelectionFileRead::Status::Unreadable &&
+                                       read.refusal == FileReading::notTextRefusal(path, encoding.encoding,
+                                                                                   Gbk::brokenLine(bytes)),
                QStringLiteral("the file and its lines read differently"));
     FUZZ_CHECK("selection-read", !read.picks.reds[0] && !read.picks.blues[0] && (read.picks.blues >> 17).none(),
                QStringLiteral("a number outside its range is picked"));

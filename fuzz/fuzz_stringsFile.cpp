@@ -1,8 +1,10 @@
-// A text file a script loads into a string list (LoadFromFile): GBK bytes, any line ends, any content. The
-// list's other text forms (Text, CommaText, Values, the sorted search) then work over what was read.
+// A text file a script loads into a string list (LoadFromFile): GBK bytes, any line ends, any content, or UTF-16
+// by its mark, whose text the list takes in GBK. The list's other text forms (Text, CommaText, Values, the sorted
+// search) then work over what was read.
 #include "expr/classes/ListClasses.h"
 #include "expr/value/EngineErrors.h"
 #include "fuzz/FuzzSupport.h"
+#include "platform/Gbk.h"
 
 #include <QFile>
 
@@ -33,12 +35,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes = fuzz::bytesOf(data, size);
     const QString path = fuzz::writeScratch(QStringLiteral("lines.txt"), bytes);
     expr::StringListObject list(expr::StringListClass());
+    // A UTF-16 file (by its mark) gives its text in GBK, and broken UTF-16 is refused; any other bytes stand.
+    const Gbk::TextEncoding encoding = Gbk::detectEncoding(bytes);
     try {
         list.loadFromFile(path.toStdString());
     } catch (const expr::Exception& e) {
-        fuzz::fail("load", e.text());
+        if (!Gbk::isUtf16(encoding.encoding) || encoding.readable)
+            fuzz::fail("load", e.text());
+        return 0;
     }
+    FUZZ_CHECK("load", !Gbk::isUtf16(encoding.encoding) || encoding.readable, QStringLiteral("broken UTF-16 loaded"));
     const std::vector<std::string> lines = linesOf(list);
+    if (Gbk::isUtf16(encoding.encoding)) {
+        expr::StringListObject text(expr::StringListClass());
+        const QByteArray gbk = Gbk::encode(Gbk::decodeText(bytes));
+        text.setText(std::string(gbk.constData(), size_t(gbk.size())));
+        FUZZ_CHECK("utf16-text", linesOf(text) == lines, shown(list.text()));
+    }
 
     // No line keeps a line break; the text reads back as the same lines, and so does a saved file.
     for (const std::string& line : lines)
@@ -49,9 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK("text-round-trip", linesOf(again) == lines, shown(list.text()));
         const QString copy = fuzz::scratchPath(QStringLiteral("saved.txt"));
         list.saveToFile(copy.toStdString());
-        expr::StringListObject reloaded(expr::StringListClass());
-        reloaded.loadFromFile(copy.toStdString());
-        FUZZ_CHECK("file-round-trip", linesOf(reloaded) == lines, shown(list.text()));
+        // (Saved bytes that begin with a UTF-16 mark load as UTF-16.)
+        if (!Gbk::utf16Mark(QByteArray::fromStdString(list.text()))) {
+            expr::StringListObject reloaded(expr::StringListClass());
+            reloaded.loadFromFile(copy.toStdString());
+            FUZZ_CHECK("file-round-trip", linesOf(reloaded) == lines, shown(list.text()));
+        }
         QFile::remove(copy);
     }
 

@@ -42,6 +42,16 @@ QString refusalText(const QString& path, const QString& why)
     return QStringLiteral("文件无法读取（%1），未作任何改动：").arg(why) + QDir::toNativeSeparators(path);
 }
 
+QString notTextWhy(Gbk::Encoding encoding, qint64 line)
+{
+    return QStringLiteral("第%1行").arg(line) + (Gbk::isUtf16(encoding) ? NotUtf16 : NotText);
+}
+
+QString notTextRefusal(const QString& path, Gbk::Encoding encoding, qint64 line)
+{
+    return refusalText(path, notTextWhy(encoding, line));
+}
+
 QString refusal(const QFileDevice& file)
 {
     const QString systemText = file.error() == QFileDevice::NoError ? QString() : file.errorString();
@@ -115,6 +125,31 @@ bool openForReading(QFile& file, QString* refusalText)
     return false;
 }
 
+namespace {
+
+// Whether the bytes read up to their damage are text; false, with the refusal in *refusalText when given, for bytes
+// that are neither UTF-8 nor GBK, and for a UTF-16 text whose damage is a broken unit.
+bool readAsText(const QString& path, QByteArray& bytes, const std::optional<TextDamage>& damage, QString* refusalText)
+{
+    qint64 line = 0;
+    Gbk::Encoding encoding = Gbk::Encoding::Utf16Le;
+    if (damage && damage->kind == TextDamage::Kind::NotText) {
+        line = damage->line;
+    } else {
+        const Gbk::TextEncoding found = Gbk::detectEncoding(bytes);
+        if (found.readable)
+            return true;
+        encoding = found.encoding;
+        line = Gbk::brokenLine(bytes);
+    }
+    bytes.clear();
+    if (refusalText)
+        *refusalText = notTextRefusal(path, encoding, line);
+    return false;
+}
+
+} // namespace
+
 bool readAll(const QString& path, QByteArray& bytes, QString* refusalText, std::optional<TextDamage>* damage)
 {
     QFile file(path);
@@ -122,13 +157,13 @@ bool readAll(const QString& path, QByteArray& bytes, QString* refusalText, std::
         damage->reset();
     if (!openForReading(file, refusalText))
         return false;
-    if (Gbk::readTextBytes(file, bytes, damage)) {
-        if (Gbk::detectEncoding(bytes).readable)
-            return true;
-        bytes.clear();
-        if (refusalText)
-            *refusalText = FileReading::refusalText(path, NotText);
-        return false;
+    std::optional<TextDamage> found;
+    if (Gbk::readTextBytes(file, bytes, &found)) {
+        if (!readAsText(path, bytes, found, refusalText))
+            return false;
+        if (damage)
+            *damage = found;
+        return true;
     }
     bytes.clear();
     if (refusalText)
@@ -168,13 +203,9 @@ bool readAllWithin(const QString& path, qint64 maxBytes, QByteArray& bytes, QStr
     }
     if (bytes.size() > maxBytes)
         return tooLarge();
-    const std::optional<TextDamage> found = cutAtTextDamage(bytes, bounds);
-    if (!Gbk::detectEncoding(bytes).readable) {
-        bytes.clear();
-        if (refusalText)
-            *refusalText = FileReading::refusalText(path, NotText);
+    const std::optional<TextDamage> found = Gbk::cutAtDamage(bytes, bounds);
+    if (!readAsText(path, bytes, found, refusalText))
         return false;
-    }
     if (damage)
         *damage = found;
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Gbk.h"
 #include "platform/TextBounds.h"
 
 #include <QString>
@@ -23,6 +24,13 @@ inline const QString NotRegular = QStringLiteral("所选的是设备或管道，
 inline const QString NoPermission = QStringLiteral("没有读取权限");
 // Bytes that are neither UTF-8 nor GBK (Gbk::TextEncoding::readable): read, they would stand as broken characters.
 inline const QString NotText = QStringLiteral("既不是UTF-8也不是GBK编码的文本");
+// A text with a UTF-16 byte order mark whose units are broken (a lone surrogate, a byte left over at the end).
+inline const QString NotUtf16 = QStringLiteral("不是有效的UTF-16编码的文本");
+// Why such bytes are refused, the line where they break first named (Gbk::brokenLine): "第3行既不是UTF-8也不是GBK编码
+// 的文本", or NotUtf16 for a UTF-16 text.
+QString notTextWhy(Gbk::Encoding encoding, qint64 line);
+// The refusal of a file that holds such bytes: refusalText with notTextWhy.
+QString notTextRefusal(const QString& path, Gbk::Encoding encoding, qint64 line);
 // When the file looks readable and the system gave no words of its own (it changed between the read and the look).
 inline const QString ReadError = QStringLiteral("读取时出错");
 
@@ -51,7 +59,8 @@ QString notRegularWriteRefusal(const QString& path);
 bool openForReading(QFile& file, QString* refusalText = nullptr);
 // The bytes of a text file, read within the bounds of a text file (Gbk::readTextBytes): up to its first line past
 // them, which *damage names when given; false, with its refusal in *refusalText when given, when it cannot be
-// opened or read, or when the bytes read are neither UTF-8 nor GBK (NotText). Gbk::decodeText gives their text.
+// opened or read, or when the bytes read are neither UTF-8 nor GBK nor whole UTF-16 (notTextRefusal).
+// Gbk::decodeText gives their text.
 bool readAll(const QString& path, QByteArray& bytes, QString* refusalText = nullptr,
              std::optional<TextDamage>* damage = nullptr);
 // "文件大于<maxBytes>字节，超出可载入的上限，未作任何改动：" and the path.

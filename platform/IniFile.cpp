@@ -128,7 +128,7 @@ IniFile IniFile::fromBytes(const QByteArray& bytes, const TextBounds& bounds)
 {
     IniFile ini;
     QByteArray read = bytes;
-    ini.m_damage = cutAtTextDamage(read, bounds);
+    ini.m_damage = Gbk::cutAtDamage(read, bounds);
     ini.load(read);
     return ini;
 }
@@ -138,10 +138,13 @@ Gbk::TextEncoding IniFile::load(const QByteArray& bytes)
     // Bytes neither UTF-8 nor GBK read as GBK, as they always did: their lines are saved as read, and a value
     // with broken characters is named where it is saved (TypedText::keptAtClose).
     const Gbk::TextEncoding encoding = Gbk::detectEncoding(bytes);
-    const QList<QByteArray> rawLines =
-        Gbk::splitLines(encoding.bomBytes > 0 ? bytes.sliced(encoding.bomBytes) : bytes);
+    QByteArray text = encoding.bomBytes > 0 ? bytes.sliced(encoding.bomBytes) : bytes;
+    // UTF-16 is split into lines as the UTF-8 of its text: its bytes hold line ends inside characters.
+    if (Gbk::isUtf16(encoding.encoding))
+        text = Gbk::decode(text, encoding.encoding).toUtf8();
+    const QList<QByteArray> rawLines = Gbk::splitLines(text);
     Gbk::Codec codec(encoding.encoding);
-    // A file read as UTF-8 keeps only its text: the save decides the encoding again (saveUserText).
+    // A file read as UTF-8 or UTF-16 keeps only its text: the save decides the encoding again (saveUserText).
     const bool keepRaw = encoding.encoding == Gbk::Encoding::Gbk;
     for (const QByteArray& raw : rawLines) {
         Line line = parse(codec.decode(raw));

@@ -12,9 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
-// INI text with the rules of the Windows profile functions: GBK (a file an editor saved in UTF-8 or with a byte
-// order mark is read as Gbk::TextEncoding tells, and saved as saveUserText decides: in GBK without the mark when
-// GBK holds its text, else in UTF-8 with the mark; a file whose lines did not change is not written), CRLF,
+// INI text with the rules of the Windows profile functions: GBK (a file an editor saved in UTF-8, in UTF-16 or with
+// a byte order mark is read as Gbk::TextEncoding tells, and saved as saveUserText decides: in GBK without the mark
+// when GBK holds its text, else in UTF-8 with the mark; a file whose lines did not change is not written), CRLF,
 // section and key names matched without regard to ASCII case, first occurrence wins, value = text after the first
 // "=" trimmed of blanks (a matching pair of quotes removed, at most 2047 bytes). Writes change one key in place and
 // keep every other section, key, comment and blank line; a line of a GBK file that was not changed is saved with

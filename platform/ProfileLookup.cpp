@@ -296,15 +296,19 @@ void ProfileLookup::read(QIODevice& device)
     const bool joining = m_values == Values::WholeJoined;
     enum class Stage { Lead, Section, Key, Value, Note, Rest };
     // The encoding is decided on the whole file before a line is read, the bytes in it being ASCII where the
-    // lines are split as in GBK. A file that failed to read shows in the device's error.
+    // lines are split as in GBK (a UTF-16 text's are read as UTF-8). A file that failed to read shows in the
+    // device's error.
     Gbk::TextEncoding encoding;
     if (!Gbk::detectEncoding(device, encoding, m_bounds))
         return;
-    // Read as GBK, as IniFile reads them: the reader decides whether to refuse them.
+    m_encoding = encoding.encoding;
+    // Read as GBK, as IniFile reads them: the reader decides whether to refuse them, naming where they break.
     m_notText = !encoding.readable;
+    if (m_notText && !Gbk::isUtf16(encoding.encoding) && !Gbk::brokenLine(device, m_notTextLine, m_bounds))
+        return;
     Gbk::LineReader lines(device, m_bounds);
     // The first line's name does not begin with the mark.
-    lines.skipHead(encoding.bomBytes);
+    lines.readAs(encoding);
     Gbk::PieceDecoder names(encoding.encoding);
     Gbk::PieceDecoder values(encoding.encoding);
     QString wholeValue;
@@ -619,6 +623,14 @@ void ProfileLookup::read(QIODevice& device)
         }
         stage = Stage::Lead;
         ++lineNumber;
+    }
+    // A UTF-16 text ends at its first broken unit: such a file is no text, and nothing of it is kept.
+    if (lines.damage() && lines.damage()->kind == TextDamage::Kind::NotText) {
+        m_notTextLine = lines.damage()->line;
+        m_sections.clear();
+        m_joined.clear();
+        m_passedOver.clear();
+        return;
     }
     if (lines.damage()) {
         m_damage = lines.damage();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Gbk.h"
 #include "platform/TextBounds.h"
 
 #include <QByteArrayView>
@@ -68,8 +69,13 @@ public:
     const std::optional<TextDamage>& damage() const { return m_damage; }
 
     // The bytes are neither UTF-8 nor GBK (Gbk::TextEncoding::readable): they were read as GBK, as IniFile reads
-    // them, broken characters and all. A reader of a file the user chose refuses it by name (FileReading::NotText).
+    // them, broken characters and all; or a UTF-16 text's units are broken, and nothing of it is kept. A reader of a
+    // file the user chose refuses it by name (FileReading::notTextRefusal with encoding() and notTextLine()).
     bool notText() const { return m_notText; }
+    // The line where such bytes break first (Gbk::brokenLine), 0 for a text.
+    qint64 notTextLine() const { return m_notTextLine; }
+    // The encoding the file was read in.
+    Gbk::Encoding encoding() const { return m_encoding; }
     // Whether any key was kept: false for a file that holds none of the keys wanted.
     bool keptAny() const;
 
@@ -160,6 +166,8 @@ private:
     TextBounds m_bounds;
     std::optional<TextDamage> m_damage;
     bool m_notText = false;
+    qint64 m_notTextLine = 0;
+    Gbk::Encoding m_encoding = Gbk::Encoding::Gbk;
     QHash<QString, QHash<QString, QString>> m_sections;
     std::optional<LongValue> m_longValue;
     QList<ValueName> m_joined;

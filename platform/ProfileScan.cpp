@@ -197,6 +197,14 @@ std::optional<FileBytes> readFile(const QString& path, std::optional<TextDamage>
     // A pipe or a device would hold the reader for ever: it is read as a missing file.
     if (!FileReading::openRegular(file))
         return std::nullopt;
+    // A UTF-16 file's bound counts its text's bytes as a reader holds them, which its bytes as they stand do not
+    // tell: it is read as every text file is.
+    if (Gbk::utf16Mark(file)) {
+        QByteArray bytes;
+        if (!Gbk::readTextBytes(file, bytes, damage, bounds))
+            bytes.clear();
+        return FileBytes{Gbk::decodeText(bytes).toUtf8(), Gbk::Encoding::Utf8};
+    }
     // One byte past the bound tells a file that passes it: the damage then lies within what was read.
     const qint64 most = bounds.fileBytes + 1;
     const qint64 size = std::min(file.size(), most);
@@ -217,8 +225,9 @@ std::optional<FileBytes> readFile(const QString& path, std::optional<TextDamage>
     const std::optional<TextDamage> found = cutAtTextDamage(bytes, bounds);
     if (damage)
         *damage = found;
-    // The readers find names on the bytes and decode values in the file's encoding: a file an editor saved in UTF-8
-    // keeps every character (in GBK, one GBK lacks would be its substitute). Bytes neither UTF-8 nor GBK stay as
+    // The readers find names on the bytes, ASCII in GBK and UTF-8 alike, and decode values in the bytes' encoding:
+    // a file an editor saved in UTF-8 keeps every character, also one GBK lacks, and a value reads as a look-up by
+    // the settings rules reads it (a U+FEFF after a number leaves it no number). Bytes neither UTF-8 nor GBK stay as
     // they are, read as GBK as they always were.
     const Gbk::TextEncoding encoding = Gbk::detectEncoding(bytes);
     if (encoding.bomBytes > 0)

@@ -41,7 +41,8 @@ enum class Kind {
 };
 
 // Lines parsed as ProfileLookup::parseLine parses the decoded line. A line is decoded only when other than ASCII
-// stands before the byte that decides its kind and name (the first "]" of a "[" line, the first "=" of another).
+// stands before the byte that decides its kind and name (the first "]" of a "[" line, the first "=" of another), in
+// the encoding of the bytes (readFile: GBK or UTF-8).
 class LineParser
 {
 public:
@@ -83,9 +84,9 @@ int numberAfter(QByteArrayView name, QLatin1StringView prefix, int max);
 // The file's bytes, read into memory mapped in one call (fresh memory written page by page costs a fault per
 // page, which in some virtual machines costs far more than filling it), within the bounds of a text file: up to
 // the first line that passes them, without that line, which damage then names (as Gbk::readTextBytes reads).
-// The bytes are given in the encoding the file is read in, a byte order mark skipped: a LineParser of that encoding
-// reads them (names, "=", "[" and line ends are ASCII in either, never part of another character). Nothing when it
-// cannot be opened.
+// A byte order mark is skipped. A file read as GBK is given as it stands; one an editor saved in UTF-8 or UTF-16 is
+// given as its text in UTF-8, every character kept: a LineParser of the encoding given reads the bytes (names, "=",
+// "[" and line ends are ASCII in either, never part of another character). Nothing when it cannot be opened.
 struct FileBytes
 {
     QByteArray bytes;

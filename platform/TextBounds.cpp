@@ -1,6 +1,8 @@
 #include "platform/TextBounds.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/FileReading.h"
+#include "platform/Gbk.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -61,6 +63,7 @@ qint64 textDamageByte(const TextDamage& damage, const TextBounds& bounds)
     case TextDamage::Kind::LargeFile:
         return bounds.fileBytes;
     case TextDamage::Kind::ManyLines:
+    case TextDamage::Kind::NotText:
         return damage.offset;
     }
     return damage.offset;
@@ -75,12 +78,17 @@ QString textDamageText(const TextDamage& damage, const TextBounds& bounds)
         return QStringLiteral("第%1行超出了文件的%2字节上限").arg(damage.line).arg(bounds.fileBytes);
     case TextDamage::Kind::ManyLines:
         return QStringLiteral("第%1行超出了文件的%2行上限").arg(damage.line).arg(bounds.fileLines);
+    case TextDamage::Kind::NotText:
+        return FileReading::notTextWhy(Gbk::Encoding::Utf16Le, damage.line);
     }
     return QString();
 }
 
 QString textDamageRefusal(const QString& file, const TextDamage& damage)
 {
+    // Said as every reader refuses bytes that are no text.
+    if (damage.kind == TextDamage::Kind::NotText)
+        return FileReading::notTextRefusal(file, Gbk::Encoding::Utf16Le, damage.line);
     // The file last, as a long path wraps onto lines of its own.
     return textDamageText(damage) + QStringLiteral("，文件未予读入，未作任何改动：") + file;
 }

@@ -34,6 +34,7 @@ struct TextDamage
         LongLine,  // the line is longer than TextBounds::lineBytes
         LargeFile, // the line passes TextBounds::fileBytes of the file (its line end counts with it)
         ManyLines, // the line is past TextBounds::fileLines
+        NotText,   // the line of a UTF-16 text holds a broken unit (Gbk::LineReader): no encoding reads it
     };
     Kind kind = Kind::LongLine;
     qint64 line = 0;   // 1-based

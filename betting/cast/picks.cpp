@@ -403,11 +403,14 @@ SelectionFileRead readSelectionFile(const QString& path)
         return unreadable;
     }
     if (!encoding.readable) {
-        unreadable.refusal = FileReading::refusalText(path, FileReading::NotText);
+        qint64 broken = 0;
+        unreadable.refusal = Gbk::brokenLine(file, broken)
+                                 ? FileReading::notTextRefusal(path, encoding.encoding, broken)
+                                 : FileReading::refusal(file);
         return unreadable;
     }
     Gbk::LineReader lines(file);
-    lines.skipHead(encoding.bomBytes);
+    lines.readAs(encoding);
     Gbk::PieceDecoder codec(encoding.encoding);
     SelectionLineScan line;
     QByteArrayView piece;

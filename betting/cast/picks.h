@@ -132,9 +132,9 @@ struct SelectionFileRead
     QString message() const;
 };
 SelectionFileRead readSelectionLines(const QStringList& lines);
-// A file that cannot be opened or read to its end, or whose bytes are neither UTF-8 nor GBK
-// (FileReading::NotText), is Unreadable. A line past the bounds of a text file is a bad line. The file is read in
-// the encoding its bytes tell (Gbk::TextEncoding).
+// A file that cannot be opened or read to its end, or whose bytes are neither UTF-8 nor GBK nor whole UTF-16
+// (FileReading::notTextRefusal), is Unreadable: its picks are not to be applied. A line past the bounds of a text file
+// is a bad line. The file is read in the encoding its bytes tell (Gbk::TextEncoding).
 SelectionFileRead readSelectionFile(const QString& path);
 // What a read does to the picks shown: a file whose first line is no "=红球=" (an empty file, one of another kind)
 // or that cannot be read changes nothing, and false is returned; otherwise every pick is cleared and the read's

@@ -2,6 +2,7 @@
 
 #include "betting/check/listToolTexts.h"
 #include "platform/FileReading.h"
+#include "platform/Gbk.h"
 #include "platform/TextBounds.h"
 
 #include <QFile>
@@ -150,7 +151,10 @@ RedCountRun countFileReds(const QString& path)
         read.status = RedCountRun::Status::Unreadable;
         return read;
     }
-    // Digits are ASCII in GBK and never part of a double-byte character, so the bytes are read as they are.
+    // Digits are ASCII in GBK and never part of a double-byte character, so the bytes are read as they are; a UTF-16
+    // file's as its text in UTF-8, where the same holds.
+    const std::unique_ptr<Gbk::Utf16Device> utf16 = Gbk::Utf16Device::forMarked(file);
+    QIODevice& text = utf16 ? static_cast<QIODevice&>(*utf16) : file;
     LineCounter counter(read.counts);
     std::vector<char> buffer(static_cast<std::size_t>(ReadChunk));
     // A line longer than a line of text may be holds no bet: the file (a file of zeros, say) is refused there, as
@@ -160,7 +164,7 @@ RedCountRun countFileReds(const QString& path)
     qint64 offset = 0;
     bool afterCr = false;
     for (;;) {
-        const qint64 got = file.read(buffer.data(), ReadChunk);
+        const qint64 got = text.read(buffer.data(), ReadChunk);
         if (got < 0) {
             read.status = RedCountRun::Status::Unreadable;
             read.counts = {};

@@ -138,7 +138,7 @@ std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path,
     }
     if (lookup.notText()) {
         if (refusal)
-            *refusal = FileReading::refusalText(path, FileReading::NotText);
+            *refusal = FileReading::notTextRefusal(path, lookup.encoding(), lookup.notTextLine());
         return std::nullopt;
     }
     // Loaded, it would empty the grid and praise the load.

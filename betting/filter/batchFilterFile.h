@@ -63,10 +63,10 @@ QString batchConditionText(const QString& typed);
 // The condition sections [F1], [F2], … as 保存 writes them, each value on one line.
 QStringList batchConditionLines(const std::vector<BatchCondition>& conditions);
 
-// The whole file by the same rules, every value whole up to ProfileLookup::MaxWholeValueBytes; nothing when the
-// file cannot be opened or read, holds bytes neither UTF-8 nor GBK (FileReading::NotText) or no key of the batch
-// conditions (BatchFilterFileTexts::NothingRead), which refusal then says, when it holds a longer value, which is
-// then named in longValue, or a line past the bounds of a text file, named in damage. A list that an earlier
+// The whole file by the same rules, every value whole up to ProfileLookup::MaxWholeValueBytes; nothing when the file
+// cannot be opened or read, holds bytes neither UTF-8 nor GBK nor whole UTF-16 (FileReading::notTextRefusal) or no key
+// of the batch conditions (BatchFilterFileTexts::NothingRead), which refusal then says, when it holds a longer value,
+// which is then named in longValue, or a line past the bounds of a text file, named in damage. A list that an earlier
 // version wrote on several lines (a line break typed into a condition) is read as one, its lines of items joined by
 // blanks (ProfileLookup::Values::WholeJoined), as 保存 writes it now; joined names them, and passedOver the lines
 // below them that are no items (notes, comments). The values read that the

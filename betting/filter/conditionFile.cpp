@@ -376,7 +376,8 @@ ConditionLoadResult LoadFilterConditions(QIODevice& device, ConditionPanel& pane
         ConditionLoadResult refused;
         refused.ok = false;
         const auto* named = qobject_cast<const QFileDevice*>(&device);
-        refused.unreadable = FileReading::refusalText(named ? named->fileName() : QString(), FileReading::NotText);
+        refused.unreadable =
+            FileReading::notTextRefusal(named ? named->fileName() : QString(), file.encoding(), file.notTextLine());
         return refused;
     }
     // Read as a file with every key at its default, it would switch every condition off.

@@ -68,8 +68,8 @@ struct ConditionLoadResult
     QStringList joined;
     // The lines below the lists the load applied that it passed over (ProfileLookup::passedOver).
     PassedLines passedOver;
-    // A file that failed while it was read, or whose bytes are neither UTF-8 nor GBK: the refusal
-    // (FileReading::refusal, FileReading::NotText); nothing was applied.
+    // A file that failed while it was read, or whose bytes are neither UTF-8 nor GBK nor whole UTF-16: the refusal
+    // (FileReading::refusal, FileReading::notTextRefusal); nothing was applied.
     QString unreadable;
     // The file holds no key of the table: nothing was applied.
     bool nothingRead = false;
@@ -116,8 +116,8 @@ void saveFilterCommand(DialogService& dialogs, QWidget* parent, const ConditionS
 // Btn_LoadFilterClick: asks for a file and loads it; status receives the texts of the status line, where a load
 // that joined a value's lines says so, naming the fields (ReadWhole). A file that cannot be read (FileReading), with
 // a value too long to read whole (ProfileLookup::longValueMessage) or with a line past the bounds of a text file
-// (textDamageRefusal), neither UTF-8 nor GBK (FileReading::NotText) or holding no condition of the table
-// (NothingRead) is refused, and nothing changes. Every ending after the choice puts what happened on the
+// (textDamageRefusal), neither UTF-8 nor GBK nor whole UTF-16 (FileReading::notTextRefusal) or holding no condition of
+// the table (NothingRead) is refused, and nothing changes. Every ending after the choice puts what happened on the
 // status line: the refusal, LoadFailed or Loaded. The values a load could not use follow it in a warning, each with
 // its field and what it takes, and the lines below lists it passed over, each with its number (loadWarningText).
 void loadFilterCommand(DialogService& dialogs, QWidget* parent, ConditionPanel& panel,

@@ -87,8 +87,12 @@ public:
     const std::optional<ProfileLookup::LongValue>& longValue() const { return m_ini.longValue(); }
     // A line past the bounds of a text file: the file was not read.
     const std::optional<TextDamage>& damage() const { return m_ini.damage(); }
-    // Bytes neither UTF-8 nor GBK: the file was not read.
+    // Bytes neither UTF-8 nor GBK, or broken UTF-16: the file was not read. Named by where they break.
     bool notText() const { return m_ini.notText(); }
+    QString notTextRefusal(const QString& path) const
+    {
+        return FileReading::notTextRefusal(path, m_ini.encoding(), m_ini.notTextLine());
+    }
     // No key of the conditions: nothing to verify.
     bool nothingRead() const { return !m_ini.keptAny(); }
 
@@ -889,7 +893,7 @@ VerificationResult verifyFilterConditions(const QString& path, const DrawHistory
         return result;
     }
     if (verifier.notText()) {
-        result.unreadable = FileReading::refusalText(path, FileReading::NotText);
+        result.unreadable = verifier.notTextRefusal(path);
         return result;
     }
     // Verified, it would show no row and say nothing of why.

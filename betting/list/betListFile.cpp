@@ -351,6 +351,9 @@ BetListFileError readBetListFile(const QString& path, const std::function<void(c
         error.kind = BetListFileError::Kind::Unreadable;
         return error;
     }
+    // A UTF-16 list's digits are its characters: its bytes would hold NULs between them.
+    const std::unique_ptr<Gbk::Utf16Device> utf16 = Gbk::Utf16Device::forMarked(file);
+    QIODevice& text = utf16 ? static_cast<QIODevice&>(*utf16) : file;
 
     std::vector<Bet> batch(BatchSize);
     std::size_t inBatch = 0;
@@ -383,7 +386,7 @@ BetListFileError readBetListFile(const QString& path, const std::function<void(c
         return error;
     };
     for (;;) {
-        const qint64 got = file.read(buffer.data(), ReadChunk);
+        const qint64 got = text.read(buffer.data(), ReadChunk);
         if (got < 0) {
             error.kind = BetListFileError::Kind::Unreadable;
             error.refusal = FileReading::refusal(file);

@@ -6,6 +6,7 @@
 #include "expr/value/FileBytes.h"
 #include "expr/value/SortedSearch.h"
 #include "platform/AtomicFile.h"
+#include "platform/Gbk.h"
 
 #include <QFile>
 #include <algorithm>
@@ -413,6 +414,17 @@ void StringsObject::loadFromFile(const std::string& path)
     // A read that fails keeps what came before, as it always did.
     QByteArray bytes;
     ReadWholeFile(file, FileValue::Block, bytes);
+    // The engine's texts are GBK bytes, and a list takes any bytes as they stand; but UTF-16 (an editor's "Unicode")
+    // is no such bytes at all, its line ends standing inside characters: its text is taken in GBK, a character GBK
+    // lacks as its substitute, and broken UTF-16 is refused.
+    if (Gbk::utf16Mark(bytes)) {
+        Gbk::TextEncoding encoding;
+        const QString text = Gbk::decodeText(bytes, &encoding);
+        if (!encoding.readable)
+            throw EInOutError("File \"" + path + "\" is not valid UTF-16 text (line " +
+                              std::to_string(Gbk::brokenLine(bytes)) + ")");
+        bytes = Gbk::encode(text);
+    }
     setText(std::string(bytes.constData(), size_t(bytes.size())));
 }
 

@@ -236,8 +236,8 @@ void analyseGroup(const StreakDraws& draws, myNoStru& group, int mode, int condi
 
 std::optional<std::vector<myNoStru>> readNumberGroups(QIODevice& device, std::optional<TextDamage>* damage)
 {
-    // An ASCII digit in GBK text is always the character itself, never half of a two-byte one, and every other
-    // byte only separates numbers: the lines' numbers are read from the bytes, nothing decoded. A group costs
+    // An ASCII digit in GBK or UTF-8 text is always the character itself, never half of a two-byte one, and every
+    // other byte only separates numbers: the lines' numbers are read from the bytes, nothing decoded. A group costs
     // some 140 bytes: the file is read within the bounds of a text file, and so their number is bounded by its
     // lines.
     if (damage)
@@ -252,7 +252,10 @@ std::optional<std::vector<myNoStru>> readNumberGroups(QIODevice& device, std::op
         inRun = false;
         value = 0;
     };
-    Gbk::LineReader reader(device);
+    // A UTF-16 text's digits are its characters, read from its UTF-8: its bytes hold NULs between them, and its line
+    // ends may stand inside a character. A broken unit is no digit either.
+    const std::unique_ptr<Gbk::Utf16Device> utf16 = Gbk::Utf16Device::forMarked(device);
+    Gbk::LineReader reader(utf16 ? static_cast<QIODevice&>(*utf16) : device);
     QByteArrayView piece;
     bool lineEnds = false;
     while (reader.nextPiece(piece, lineEnds)) {

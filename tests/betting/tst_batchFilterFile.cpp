@@ -4,6 +4,7 @@
 #include "platform/QuotedValue.h"
 #include "platform/TypedText.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/fileBytes.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -270,7 +271,11 @@ void tst_batchFilterFile::refusesWhatItCannotRead_data()
     QTest::newRow("empty") << QByteArray() << nothing;
     QTest::newRow("a bet list") << QByteArray("01 02 03 04 05 06 07\r\n") << nothing;
     QTest::newRow("neither UTF-8 nor GBK") << Gbk::encode(QStringLiteral("[F1]\n号码=1\n个数=1\n")) + "\x81 \n"
-                                           << FileReading::refusalText(QStringLiteral("%1"), FileReading::NotText);
+                                           << FileReading::refusalText(QStringLiteral("%1"),
+                                                                       QStringLiteral("第4行") + FileReading::NotText);
+    QTest::newRow("broken UTF-16") << utf16FileBytes(QStringLiteral("[F1]\n号码=1\n个数=1")) + "x"
+                                   << FileReading::refusalText(QStringLiteral("%1"),
+                                                               QStringLiteral("第3行") + FileReading::NotUtf16);
 }
 
 // Refused by name, nothing read: loaded, the file would empty the grid and praise the load.

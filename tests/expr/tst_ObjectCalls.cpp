@@ -11,6 +11,7 @@
 #include "platform/AtomicFile.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/fileBytes.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -159,6 +160,35 @@ private slots:
         QCOMPARE(s.variable("N").intValue(), 2);
         QCOMPARE(s.errorOf(QString("M.LoadFromFile(\"%1\")").arg(dir.filePath("none.txt"))),
                  QString("Cannot open file \"%1\". No such file or directory").arg(dir.filePath("none.txt")));
+    }
+
+    // A list's text is GBK bytes; a file an editor saved in UTF-16 ("Unicode", by its mark) gives its text so, its
+    // line ends read as characters, not as the bytes inside them (上 is U+4E0A); broken UTF-16 is refused as no file.
+    void stringListReadsUtf16_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("lines"); // empty: refused
+        const QString text = QStringLiteral("上=一\r\n下\r\nx");
+        QTest::newRow("UTF-16LE") << utf16FileBytes(text) << QStringLiteral("上=一|下|x");
+        QTest::newRow("UTF-16BE") << utf16FileBytes(text, true) << QStringLiteral("上=一|下|x");
+        QTest::newRow("broken") << utf16FileBytes(text) + QByteArray("\x00\xDC", 2) << QString();
+    }
+    void stringListReadsUtf16()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, lines);
+        QTemporaryDir dir;
+        const QString path = writeFileBytes(dir.filePath("utf16.txt"), bytes);
+        Scripts s;
+        const QString load = QString("M := [TStringList].Create; X := M.LoadFromFile(\"%1\")").arg(path);
+        if (lines.isEmpty()) {
+            QCOMPARE(s.errorOf(load), QString("Invalid object reference"));
+            return;
+        }
+        s.evaluate(load);
+        QCOMPARE(s.show("M.Strings(0) + \"|\" + M.Strings(1) + \"|\" + M.Strings(2)"), lines);
+        QCOMPARE(s.show("M.Count"), QString("3"));
+        QCOMPARE(s.show("M.Values(\"上\")"), QStringLiteral("一"));
     }
 
     // A whole file read into a value is refused once it passes the largest value a run may make, before it is

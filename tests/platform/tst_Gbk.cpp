@@ -2,6 +2,7 @@
 #include "platform/TypedText.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TrickleDevice.h"
+#include "tests/support/fileBytes.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -189,6 +190,157 @@ private slots:
             pieces += decoder.decode(QByteArrayView(&c, 1));
         pieces += decoder.finish();
         QCOMPARE(pieces, text);
+    }
+
+    // A UTF-8 reading that gives a code point no one assigned, or one of private use, is not what an editor saved:
+    // such bytes are GBK wherever GBK reads them whole, as the program's own GBK name 瘢逗 is.
+    void foreignCodePointsAreNoUtf8_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("encoding"); // 0 GBK, 1 UTF-8
+        QTest::addColumn<QString>("text");
+        const QByteArray name = Gbk::encode(QStringLiteral("瘢逗"));
+        QTest::newRow("GBK that is UTF-8 of no one's character") << "Name=" + name << 0 << QStringLiteral("Name=瘢逗");
+        QTest::newRow("the same among lines") << "[Area1]\r\nName=" + name + "\r\naCount=1\r\n" << 0
+                                              << QStringLiteral("[Area1]\r\nName=瘢逗\r\naCount=1\r\n");
+        // U+E000, private use, is EE 80 80: GBK reads it as 顎 (EE 80) and a lone 0x80.
+        QTest::newRow("GBK that is UTF-8 of private use") << QByteArray("\xEE\x80\x80") << 0
+                                                          << Gbk::decode("\xEE\x80\x80");
+        QTest::newRow("a noncharacter") << QByteArray("\xEF\xB7\x90\x41") << 0 << Gbk::decode("\xEF\xB7\x90\x41");
+        // Where GBK breaks, the UTF-8 reading is the only one there is.
+        QTest::newRow("private use GBK does not read") << QByteArray("\xEE\x80\x80\xE4\xB8\xAD") << 1
+                                                       << QString(QChar(0xE000)) + QStringLiteral("中");
+        QTest::newRow("assigned characters stay UTF-8") << QStringLiteral("前三😀，한국，前𠀀三").toUtf8() << 1
+                                                        << QStringLiteral("前三😀，한국，前𠀀三");
+        // Behind a UTF-8 mark the editor said what it saved.
+        QTest::newRow("private use behind a mark") << QByteArray("\xEF\xBB\xBF\xEE\x80\x80") << 1
+                                                   << QString(QChar(0xE000));
+    }
+    void foreignCodePointsAreNoUtf8()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, encoding);
+        QFETCH(QString, text);
+        Gbk::TextEncoding found;
+        QCOMPARE(Gbk::decodeText(bytes, &found), text);
+        QCOMPARE(found.encoding, encoding == 1 ? Gbk::Encoding::Utf8 : Gbk::Encoding::Gbk);
+        QVERIFY(found.readable);
+        Gbk::EncodingScan scan;
+        for (char c : std::as_const(bytes))
+            scan.add(QByteArrayView(&c, 1));
+        QCOMPARE(scan.result(), found);
+        QBuffer device(&bytes);
+        QVERIFY(device.open(QIODevice::ReadOnly));
+        Gbk::TextEncoding fromDevice;
+        QVERIFY(Gbk::detectEncoding(device, fromDevice));
+        QCOMPARE(fromDevice, found);
+    }
+
+    // A file with a UTF-16 byte order mark is UTF-16 of that order, whatever its first character's bytes: also
+    // where GBK would pair the mark's FE with the next byte, or a line end stands inside a character (上 is U+4E0A).
+    // Every reading gives its text: the whole file, its lines, a line reader in pieces of any size; its broken units
+    // make it unreadable, named by their line.
+    void utf16IsReadByItsMark_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("bigEndian");
+        QTest::addColumn<QByteArray>("tail");   // bytes after the text's, which break it
+        QTest::addColumn<qint64>("brokenLine"); // 0: readable
+        const QList<std::pair<const char*, QString>> texts = {
+            {"first character below 0x40", QStringLiteral("1\r\n2\r\n")},
+            {"first character at 0x40 and above", QStringLiteral("a=上\r\n[红]\nV=20\r\n")},
+            {"first character Chinese", QStringLiteral("红球\r\n上\r\n下")},
+            {"beyond the basic plane", QStringLiteral("前三😀\r\n𠀀\r\n")},
+            {"a mark inside", QString(QChar(0xFEFF)) + QStringLiteral("x\r\ny")},
+            {"only the mark", QString()},
+        };
+        for (const bool big : {false, true}) {
+            const char* order = big ? "BE" : "LE";
+            for (const auto& [name, text] : texts)
+                QTest::addRow("%s, %s", order, name) << text << big << QByteArray() << qint64(0);
+            QTest::addRow("%s, a byte left over", order) << QStringLiteral("a\r\nb\r\nc") << big << QByteArray("x")
+                                                         << qint64(3);
+            const QByteArray high = big ? QByteArray("\xD8\x3D") : QByteArray("\x3D\xD8");
+            QTest::addRow("%s, a high surrogate at the end", order) << QStringLiteral("a\r\n") << big << high
+                                                                    << qint64(2);
+            const QByteArray lowThenA = big ? QByteArray("\xDE\x00\x00\x61", 4) : QByteArray("\x00\xDE\x61\x00", 4);
+            QTest::addRow("%s, a lone low surrogate", order) << QStringLiteral("a\r\nb\nc\r") << big << lowThenA
+                                                             << qint64(4);
+            const QByteArray highThenLf = big ? QByteArray("\xD8\x3D\x00\x0A", 4) : QByteArray("\x3D\xD8\x0A\x00", 4);
+            QTest::addRow("%s, a high surrogate before a line end", order) << QString() << big << highThenLf
+                                                                           << qint64(1);
+        }
+    }
+    void utf16IsReadByItsMark()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, bigEndian);
+        QFETCH(QByteArray, tail);
+        QFETCH(qint64, brokenLine);
+        const Gbk::Encoding encoding = bigEndian ? Gbk::Encoding::Utf16Be : Gbk::Encoding::Utf16Le;
+        QByteArray bytes = utf16FileBytes(text, bigEndian) + tail;
+        const Gbk::TextEncoding expected{encoding, 2, brokenLine == 0};
+        QCOMPARE(Gbk::detectEncoding(bytes), expected);
+        Gbk::EncodingScan scan;
+        for (char c : std::as_const(bytes))
+            scan.add(QByteArrayView(&c, 1));
+        QCOMPARE(scan.result(), expected);
+        if (tail.isEmpty())
+            QCOMPARE(scan.heldBytes(), text.toUtf8().size());
+        QCOMPARE(Gbk::brokenLine(bytes), brokenLine);
+        QBuffer device(&bytes);
+        QVERIFY(device.open(QIODevice::ReadOnly));
+        Gbk::TextEncoding found;
+        QVERIFY(Gbk::detectEncoding(device, found));
+        QCOMPARE(found, expected);
+        qint64 line = -1;
+        QVERIFY(Gbk::brokenLine(device, line));
+        QCOMPARE(line, brokenLine);
+        QCOMPARE(device.pos(), 0);
+        if (brokenLine == 0)
+            QCOMPARE(Gbk::decodeText(bytes), text);
+
+        // Line by line in pieces of any size: the lines of the text, as UTF-8, up to the broken one.
+        const QStringList lines = Gbk::splitLines(text);
+        for (const qint64 step : {1, 2, 3, 5, 4096}) {
+            TrickleDevice trickle(bytes, step);
+            QVERIFY(trickle.open(QIODevice::ReadOnly));
+            Gbk::LineReader reader(trickle);
+            reader.readAs(expected);
+            Gbk::PieceDecoder decoder(encoding);
+            QStringList read;
+            QString current;
+            QByteArrayView piece;
+            bool lineEnds = false;
+            while (reader.nextPiece(piece, lineEnds)) {
+                current += decoder.decode(piece);
+                if (lineEnds)
+                    read << std::exchange(current, QString()) + decoder.finish();
+            }
+            QVERIFY(!reader.failed());
+            if (brokenLine == 0) {
+                QVERIFY(!reader.damage());
+                QCOMPARE(read, lines);
+            } else {
+                QVERIFY(reader.damage());
+                QCOMPARE(reader.damage()->kind, TextDamage::Kind::NotText);
+                QCOMPARE(reader.damage()->line, brokenLine);
+                QCOMPARE(read.mid(0, brokenLine - 1), lines.mid(0, brokenLine - 1));
+            }
+        }
+
+        // Read from a file whole: the lines before the broken one, its bytes as they stand.
+        const QString file = path(QStringLiteral("utf16.txt"));
+        putBytes(file, bytes);
+        QStringList fileLines;
+        std::optional<TextDamage> damage;
+        Gbk::TextEncoding fileEncoding;
+        QVERIFY(Gbk::readLines(file, fileLines, &damage, &fileEncoding));
+        QCOMPARE(damage.has_value(), brokenLine > 0);
+        if (damage)
+            QCOMPARE(damage->line, brokenLine);
+        QCOMPARE(fileLines, lines.mid(0, brokenLine > 0 ? brokenLine - 1 : lines.size()));
+        QCOMPARE(fileEncoding.encoding, lines.isEmpty() && brokenLine == 1 ? Gbk::Encoding::Gbk : encoding);
     }
 
     // A device is judged from where it stands up to the bound of a text file, and put back.

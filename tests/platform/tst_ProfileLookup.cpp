@@ -1,3 +1,4 @@
+#include "platform/FileReading.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/ProfileLookup.h"
@@ -197,6 +198,8 @@ private slots:
         QTest::newRow("GBK with a mark") << bom + Gbk::encode(file) << true;
         QTest::newRow("UTF-8") << file.toUtf8() << true;
         QTest::newRow("UTF-8 with a mark") << bom + file.toUtf8() << true;
+        QTest::newRow("UTF-16 LE") << utf16FileBytes(file) << true;
+        QTest::newRow("UTF-16 BE") << utf16FileBytes(file, true) << true;
         QTest::newRow("neither") << Gbk::encode(file) + "x=\x81 \r\n" << false;
     }
     void everyReaderReadsEditorsFiles()
@@ -222,13 +225,62 @@ private slots:
             QCOMPARE(lookup.readString(QString::fromUtf8(section), QString::fromUtf8(key)), expected);
             QCOMPARE(inPieces.readString(QString::fromUtf8(section), QString::fromUtf8(key)), expected);
         }
-        // The scheme files' readers take the bytes in the file's own encoding, its mark skipped: no character of an
-        // editor's UTF-8 is turned into GBK's substitute on the way.
+        // The scheme files' readers take the text in GBK or, for a file an editor saved in UTF-8 or UTF-16, in UTF-8:
+        // no character is turned into GBK's substitute on the way.
         const std::optional<ProfileScan::FileBytes> scanned = ProfileScan::readFile(path);
         QVERIFY(scanned);
-        const Gbk::TextEncoding encoding = Gbk::detectEncoding(bytes);
-        QCOMPARE(scanned->encoding, encoding.encoding);
-        QCOMPARE(scanned->bytes, bytes.sliced(encoding.bomBytes));
+        QVERIFY(scanned->encoding == Gbk::Encoding::Gbk || scanned->encoding == Gbk::Encoding::Utf8);
+        QCOMPARE(Gbk::decode(scanned->bytes, scanned->encoding), Gbk::decodeText(bytes));
+    }
+
+    // Bytes that are no text are named by the line where they stop being text, in the encoding the file was read in:
+    // a stray byte of another encoding (a Windows-1252 "é") in a UTF-8 or a GBK file, broken UTF-16. A UTF-16 text
+    // ends there, and nothing of it is kept; the others read as GBK, as they always did.
+    void namesTheLineThatIsNoText_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("encoding"); // 0 read as GBK, 1 UTF-16
+        QTest::addColumn<qint64>("line");
+        const QString head = QStringLiteral("[红球和值]\r\n启用=Yes\r\n");
+        QTest::newRow("UTF-8, é on line 3") << (head + QStringLiteral("最小=8")).toUtf8() + "\xE9\r\n最大=120\r\n"
+                                            << 0 << qint64(3);
+        QTest::newRow("GBK, é on line 4") << Gbk::encode(head + QStringLiteral("最小=8\r\n备注=caf")) + "\xE9\r\n"
+                                          << 0 << qint64(4);
+        QTest::newRow("UTF-8, é ending the file") << head.toUtf8() + "k=\xE9" << 0 << qint64(3);
+        QTest::newRow("UTF-16, a lone surrogate on line 2") << utf16FileBytes(QStringLiteral("[S]\r\nk=v")) +
+                                                                   QByteArray("\x00\xDC", 2)
+                                                            << 1 << qint64(2);
+        QTest::newRow("UTF-16, a byte left over") << utf16FileBytes(head, true) + "x" << 1 << qint64(3);
+    }
+    void namesTheLineThatIsNoText()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, encoding);
+        QFETCH(qint64, line);
+        QCOMPARE(Gbk::brokenLine(bytes), line);
+        const QString path = write(QStringLiteral("stray.txt"), bytes);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const ProfileLookup lookup(file, nullptr, ProfileLookup::Values::WholeJoined);
+        QVERIFY(lookup.notText());
+        QCOMPARE(lookup.notTextLine(), line);
+        QCOMPARE(Gbk::isUtf16(lookup.encoding()), encoding == 1);
+        if (encoding == 1)
+            QVERIFY(!lookup.keptAny());
+        QVERIFY(!lookup.damage());
+        TrickleDevice device(bytes, 3, true);
+        QVERIFY(device.open(QIODevice::ReadOnly));
+        const ProfileLookup inPieces(device);
+        QCOMPARE(inPieces.notTextLine(), line);
+        QCOMPARE(FileReading::notTextRefusal(path, lookup.encoding(), line),
+                 FileReading::refusalText(path, QStringLiteral("第%1行").arg(line) +
+                                                    (encoding == 1 ? FileReading::NotUtf16 : FileReading::NotText)));
+        QByteArray read;
+        QString refusal;
+        QVERIFY(!FileReading::readAll(path, read, &refusal));
+        QCOMPARE(refusal, FileReading::notTextRefusal(path, lookup.encoding(), line));
+        QVERIFY(!FileReading::readAllWithin(path, 1000, read, &refusal));
+        QCOMPARE(refusal, FileReading::notTextRefusal(path, lookup.encoding(), line));
     }
 
     // A settings file read as UTF-8 or with a mark is saved in GBK without the mark, the same text.

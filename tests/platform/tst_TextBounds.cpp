@@ -109,6 +109,75 @@ private slots:
         QCOMPARE(read, bytes.first(found ? found->offset : bytes.size()));
     }
 
+    // A UTF-16 text's lines count the bytes a reader holds of them, their UTF-8 (ASCII one byte a character, Chinese
+    // three), with the same small bounds; the damage names where its line begins in the file's bytes, and a broken
+    // unit ends the text at its line unless a bound is passed before it.
+    void utf16TextIsBoundedAsItIsHeld_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("tail"); // bytes after the text's units, little-endian
+        QTest::addColumn<qint64>("line");     // 0: none
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<qint64>("offset");
+        const int longLine = int(TextDamage::Kind::LongLine);
+        const int largeFile = int(TextDamage::Kind::LargeFile);
+        const int manyLines = int(TextDamage::Kind::ManyLines);
+        const int notText = int(TextDamage::Kind::NotText);
+        const QString seven = QStringLiteral("1234567\r\n").repeated(4); // 36 bytes held, 72 in the file
+        const QByteArray lowSurrogate("\x00\xDC", 2);
+        QTest::newRow("line at the bound") << QStringLiteral("k=123456\r\n") << QByteArray() << qint64(0) << 0
+                                           << qint64(0);
+        QTest::newRow("Chinese line past it") << QStringLiteral("a\r\n上上上\r\n") << QByteArray() << qint64(2)
+                                              << longLine << qint64(8);
+        QTest::newRow("file at the bound, twice its bytes") << seven + QStringLiteral("12\r\n") << QByteArray()
+                                                            << qint64(0) << 0 << qint64(0);
+        QTest::newRow("file past it") << seven + QStringLiteral("1234\n") << QByteArray() << qint64(5) << largeFile
+                                      << qint64(74);
+        QTest::newRow("lines past it") << QStringLiteral("\n\r\r\n\n\n\nx") << QByteArray() << qint64(7) << manyLines
+                                       << qint64(16);
+        QTest::newRow("a broken unit") << QStringLiteral("a\r\nb") << lowSurrogate << qint64(2) << notText
+                                       << qint64(8);
+        QTest::newRow("a broken unit on the first line") << QStringLiteral("1234") << lowSurrogate << qint64(1)
+                                                         << notText << qint64(0);
+        QTest::newRow("a byte left over") << QStringLiteral("a\r\nb\r\n") << QByteArray("x") << qint64(3) << notText
+                                          << qint64(14);
+        QTest::newRow("a long line before a broken unit") << QStringLiteral("上上上") << lowSurrogate << qint64(1)
+                                                          << longLine << qint64(0);
+    }
+    void utf16TextIsBoundedAsItIsHeld()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, tail);
+        QFETCH(qint64, line);
+        QFETCH(int, kind);
+        QFETCH(qint64, offset);
+        const QByteArray bytes = utf16FileBytes(text) + tail;
+        const TextBounds bounds = smallBounds();
+        std::optional<TextDamage> expected;
+        if (line > 0)
+            expected = TextDamage{TextDamage::Kind(kind), line, offset};
+        QCOMPARE(Gbk::findDamage(bytes, bounds), expected);
+        const QByteArray before = bytes.first(expected ? expected->offset : bytes.size());
+        const QStringList lines = Gbk::splitLines(Gbk::decodeText(before));
+        for (qint64 step : {1, 2, 3, 7, 4096}) {
+            TrickleDevice device(bytes, step);
+            QVERIFY(device.open(QIODevice::ReadOnly));
+            Gbk::LineReader reader(device, bounds);
+            reader.readAs(Gbk::detectEncoding(bytes));
+            QStringList read;
+            QByteArray lineBytes;
+            while (reader.next(lineBytes))
+                read << QString::fromUtf8(lineBytes);
+            QCOMPARE(reader.damage(), expected);
+            QCOMPARE(read.mid(0, lines.size()), lines);
+        }
+        QByteArray read;
+        std::optional<TextDamage> damage;
+        QVERIFY(Gbk::readTextBytes(write(QStringLiteral("utf16.txt"), bytes), read, &damage, bounds));
+        QCOMPARE(damage, expected);
+        QCOMPARE(read, before);
+    }
+
     // The program's own bounds: a line of MaxLineBytes and a file of MaxFileBytes are read, a byte more is not; a
     // file past them is read no further than one byte past the file's bound.
     void theProgramsBounds()
@@ -181,6 +250,13 @@ private slots:
                  QStringLiteral("第3行超出了文件的67108864字节上限"));
         QCOMPARE(textDamageText({TextDamage::Kind::ManyLines, 2000001, 0}),
                  QStringLiteral("第2000001行超出了文件的2000000行上限"));
+        // Broken UTF-16 is refused as every reader refuses bytes that are no text.
+        QCOMPARE(textDamageRefusal(QStringLiteral("/tmp/c.txt"), {TextDamage::Kind::NotText, 3, 20}),
+                 QStringLiteral("文件无法读取（第3行不是有效的UTF-16编码的文本），未作任何改动：/tmp/c.txt"));
+        QCOMPARE(damagedFileSetAsideText(QStringLiteral("/p/Areas.txt"), {TextDamage::Kind::NotText, 3, 20},
+                                         QStringLiteral("/p/Areas.txt.damaged")),
+                 QStringLiteral("第3行不是有效的UTF-16编码的文本，只读入了此前的内容：/p/Areas.txt\n"
+                                "原文件已另存为：/p/Areas.txt.damaged"));
     }
 };
 

@@ -22,6 +22,18 @@ inline QString writeFileBytes(const QString& path, const QByteArray& bytes)
     return path;
 }
 
+// The text as an editor saves it in UTF-16 (its "Unicode"): the byte order mark, then each unit in that order.
+inline QByteArray utf16FileBytes(const QString& text, bool bigEndian = false)
+{
+    QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        bytes += char(bigEndian ? u >> 8 : u & 0xFF);
+        bytes += char(bigEndian ? u & 0xFF : u >> 8);
+    }
+    return bytes;
+}
+
 // Puts a file at every name a damaged file at path would be set aside under (<path>.damaged, .damaged.1 … .999):
 // setDamagedFileAside then leaves it where it is.
 inline void takeDamagedNames(const QString& path)

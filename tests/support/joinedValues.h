@@ -167,10 +167,16 @@ inline JoinedValues joinedValues(const QByteArray& bytes, const ProfileLookup::W
         named.reset();
     };
     qint64 number = 0;
-    // In the encoding the whole file's bytes tell, past a byte order mark, as the readers read it.
+    // In the encoding the whole file's bytes tell, past a byte order mark, as the readers read it: a UTF-16 text's
+    // lines as UTF-8, which the bound counts; broken UTF-16 is no text, and nothing of it is kept.
     const Gbk::TextEncoding encoding = Gbk::detectEncoding(bytes);
+    if (Gbk::isUtf16(encoding.encoding) && !encoding.readable)
+        return out;
+    QByteArray text = bytes.sliced(encoding.bomBytes);
+    if (Gbk::isUtf16(encoding.encoding))
+        text = Gbk::decode(text, encoding.encoding).toUtf8();
     Gbk::Codec codec(encoding.encoding);
-    for (const QByteArray& lineBytes : Gbk::splitLines(bytes.sliced(encoding.bomBytes))) {
+    for (const QByteArray& lineBytes : Gbk::splitLines(text)) {
         ++number;
         const QString line = codec.decode(lineBytes);
         const QString body = trimmed(line);
