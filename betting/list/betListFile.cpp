@@ -476,16 +476,19 @@ BetListFileError betListFileOpens(const QString& path)
         error.kind = BetListFileError::Kind::Unreadable;
         return error;
     }
-    // Its first byte tells an empty file, and one that fails as soon as it is read; the size does not, as a file of
-    // the system's (under /proc) tells none.
-    char first = 0;
-    const qint64 got = file.read(&first, 1);
+    // Its first bytes tell an empty file (also one an editor saved with nothing behind its byte order mark), and one
+    // that fails as soon as it is read; the size does not, as a file of the system's (under /proc) tells none.
+    char head[4] = {};
+    const qint64 got = file.read(head, sizeof head);
     if (got < 0) {
         error.kind = BetListFileError::Kind::Unreadable;
         error.refusal = FileReading::refusal(file);
-    } else if (got == 0) {
-        error.kind = BetListFileError::Kind::NoBets;
+        return error;
     }
+    const QByteArrayView read(head, got);
+    const qsizetype mark = Gbk::utf16Mark(read) ? 2 : read.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    if (got <= mark)
+        error.kind = BetListFileError::Kind::NoBets;
     return error;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/FileReading.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/UnprivilegedRun.h"
 #include "tests/support/unreadableFiles.h"
 
 #include <QFile>
@@ -32,8 +33,8 @@ private slots:
     void refusesWithTheReason()
     {
         QFETCH(UnreadableKind, kind);
-        if (!unreadableKindBinds(kind))
-            QSKIP("root reads a file whatever its permissions");
+        if (kind == UnreadableKind::NoPermission)
+            TAVRIN_RUN_AS_UNPRIVILEGED_READER();
         const QString path = makeUnreadable(m_dir.path(), QString::fromLatin1(QTest::currentDataTag()), kind);
         QVERIFY(!path.isEmpty());
         const QString expected = QStringLiteral("文件无法读取（") + unreadableWhy(kind) +
@@ -71,8 +72,8 @@ private slots:
         QFETCH(QString, way);
         QFETCH(QString, why);
         QFETCH(bool, permissionsOnly);
-        if (permissionsOnly && ::geteuid() == 0)
-            QSKIP("root enters a folder whatever its permissions");
+        if (permissionsOnly)
+            TAVRIN_RUN_AS_UNPRIVILEGED_READER();
         QFile plain(m_dir.filePath(QStringLiteral("plain.txt")));
         QVERIFY(plain.open(QIODevice::WriteOnly));
         plain.close();

@@ -72,12 +72,6 @@ inline bool unreadableKindNotRegular(UnreadableKind kind)
            kind == UnreadableKind::DeviceLink;
 }
 
-// Whether the kind can be made here: root reads a file whatever its permissions.
-inline bool unreadableKindBinds(UnreadableKind kind)
-{
-    return kind != UnreadableKind::NoPermission || ::geteuid() != 0;
-}
-
 // The file of that kind named name in folder, holding content where it is a file; empty when it could not be made.
 // A file to be removed after the dialog is still there.
 inline QString makeUnreadable(const QString& folder, const QString& name, UnreadableKind kind,

@@ -27,6 +27,7 @@
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/UnprivilegedRun.h"
 #include "tests/support/ui/MainWindow.h"
 #include "tests/support/unreadableFiles.h"
 
@@ -74,8 +75,10 @@ const std::pair<ChosenFileReader, const char*> ChosenFileReaders[] = {
     {ChosenFileReader::Streak, "连出分析"},                {ChosenFileReader::ImportedColumn, "任意导入数据"},
 };
 
-// A file with nothing to read, or of another kind than the reader's, chosen by mistake.
-enum class ChosenFileKind { Empty, BetList, Picks, Conditions, Png };
+// A file with nothing to read, or of another kind than the reader's, chosen by mistake; the same as an editor saves
+// them in UTF-16, behind its byte order mark.
+enum class ChosenFileKind { Empty, BetList, Picks, Conditions, Png, EmptyUtf16Le, BetListUtf16Be, PicksUtf16Le,
+                            ConditionsUtf16Be };
 
 const char* chosenFileKindName(ChosenFileKind kind)
 {
@@ -90,6 +93,14 @@ const char* chosenFileKindName(ChosenFileKind kind)
         return "a condition file";
     case ChosenFileKind::Png:
         return "a PNG picture";
+    case ChosenFileKind::EmptyUtf16Le:
+        return "empty, UTF-16LE";
+    case ChosenFileKind::BetListUtf16Be:
+        return "a bet list in UTF-16BE";
+    case ChosenFileKind::PicksUtf16Le:
+        return "a selection file in UTF-16LE";
+    case ChosenFileKind::ConditionsUtf16Be:
+        return "a condition file in UTF-16BE";
     }
     return "";
 }
@@ -148,9 +159,38 @@ const ChosenFileCase ChosenFileCases[] = {
     {ChosenFileReader::ImportedColumn, ChosenFileKind::Empty, ChosenFileVerdict::NoData},
     {ChosenFileReader::ImportedColumn, ChosenFileKind::BetList, ChosenFileVerdict::Taken},
     {ChosenFileReader::ImportedColumn, ChosenFileKind::Png, ChosenFileVerdict::NotText},
+    // In UTF-16, read as its text: a mark alone is an empty file.
+    {ChosenFileReader::Conditions, ChosenFileKind::EmptyUtf16Le, ChosenFileVerdict::NoConditions},
+    {ChosenFileReader::Conditions, ChosenFileKind::BetListUtf16Be, ChosenFileVerdict::NoConditions},
+    {ChosenFileReader::BetList, ChosenFileKind::EmptyUtf16Le, ChosenFileVerdict::NoBets},
+    {ChosenFileReader::BetList, ChosenFileKind::PicksUtf16Le, ChosenFileVerdict::FirstLineNoBet},
+    {ChosenFileReader::BetListAdded, ChosenFileKind::EmptyUtf16Le, ChosenFileVerdict::NoBets},
+    {ChosenFileReader::BetListAdded, ChosenFileKind::PicksUtf16Le, ChosenFileVerdict::FirstLineNoBet},
+    {ChosenFileReader::Selection, ChosenFileKind::EmptyUtf16Le, ChosenFileVerdict::NoPicks},
+    {ChosenFileReader::Selection, ChosenFileKind::BetListUtf16Be, ChosenFileVerdict::NoPicks},
+    {ChosenFileReader::Verification, ChosenFileKind::EmptyUtf16Le, ChosenFileVerdict::NoConditions},
+    {ChosenFileReader::Verification, ChosenFileKind::BetListUtf16Be, ChosenFileVerdict::NoConditions},
+    {ChosenFileReader::BatchConditions, ChosenFileKind::EmptyUtf16Le, ChosenFileVerdict::NoBatchConditions},
+    {ChosenFileReader::BatchConditions, ChosenFileKind::BetListUtf16Be, ChosenFileVerdict::NoBatchConditions},
+    {ChosenFileReader::DrawImport, ChosenFileKind::EmptyUtf16Le, ChosenFileVerdict::NoDraws},
+    {ChosenFileReader::DrawImport, ChosenFileKind::ConditionsUtf16Be, ChosenFileVerdict::Taken},
+    {ChosenFileReader::RedCount, ChosenFileKind::EmptyUtf16Le, ChosenFileVerdict::NoBets},
+    {ChosenFileReader::RedCount, ChosenFileKind::PicksUtf16Le, ChosenFileVerdict::NoBets},
+    {ChosenFileReader::RedCount, ChosenFileKind::ConditionsUtf16Be, ChosenFileVerdict::NoBets},
+    {ChosenFileReader::Streak, ChosenFileKind::EmptyUtf16Le, ChosenFileVerdict::NoGroups},
+    {ChosenFileReader::Streak, ChosenFileKind::BetListUtf16Be, ChosenFileVerdict::Taken},
+    {ChosenFileReader::ImportedColumn, ChosenFileKind::EmptyUtf16Le, ChosenFileVerdict::NoData},
+    {ChosenFileReader::ImportedColumn, ChosenFileKind::BetListUtf16Be, ChosenFileVerdict::Taken},
 };
 
 const QByteArray ChosenBetList = "01-02-03-04-05-06+07\r\n03-09-14-20-27-33+09\r\n";
+
+// The text of bytes as an editor saves it in UTF-16, its byte order mark first.
+QByteArray utf16File(const QByteArray& gbk, QStringConverter::Encoding encoding)
+{
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    return encoder.encode(Gbk::decode(gbk));
+}
 
 QByteArray chosenFileBytes(ChosenFileKind kind)
 {
@@ -179,6 +219,14 @@ QByteArray chosenFileBytes(ChosenFileKind kind)
         image.save(&buffer, "PNG");
         return bytes;
     }
+    case ChosenFileKind::EmptyUtf16Le:
+        return utf16File(chosenFileBytes(ChosenFileKind::Empty), QStringConverter::Utf16LE);
+    case ChosenFileKind::BetListUtf16Be:
+        return utf16File(chosenFileBytes(ChosenFileKind::BetList), QStringConverter::Utf16BE);
+    case ChosenFileKind::PicksUtf16Le:
+        return utf16File(chosenFileBytes(ChosenFileKind::Picks), QStringConverter::Utf16LE);
+    case ChosenFileKind::ConditionsUtf16Be:
+        return utf16File(chosenFileBytes(ChosenFileKind::Conditions), QStringConverter::Utf16BE);
     }
     return QByteArray();
 }
@@ -190,8 +238,11 @@ std::pair<QString, QString> expectedRefusal(ChosenFileVerdict verdict, const QSt
     switch (verdict) {
     case ChosenFileVerdict::Taken:
         return {};
-    case ChosenFileVerdict::NotText:
-        return {FileReading::refusalText(path, FileReading::NotText), {}};
+    case ChosenFileVerdict::NotText: {
+        QByteArray bytes;
+        Gbk::readBytes(path, bytes);
+        return {FileReading::notTextRefusal(path, Gbk::Encoding::Gbk, Gbk::brokenLine(bytes)), {}};
+    }
     case ChosenFileVerdict::NoConditions:
         return {ConditionTexts::NothingRead + file, {}};
     case ChosenFileVerdict::NoBatchConditions:
@@ -473,8 +524,8 @@ void tst_unreadableFiles::refusedAndNothingChanges()
 {
     QFETCH(ChosenFileReader, reader);
     QFETCH(UnreadableKind, kind);
-    if (!unreadableKindBinds(kind))
-        QSKIP("root reads a file whatever its permissions");
+    if (kind == UnreadableKind::NoPermission)
+        TAVRIN_RUN_AS_UNPRIVILEGED_READER();
     const QString path = makeUnreadable(m_files.path(), QString::fromUtf8(QTest::currentDataTag()), kind);
     QVERIFY(!path.isEmpty());
     m_dialogs.removeOnAnswer(kind == UnreadableKind::RemovedAfterDialog);
@@ -657,7 +708,7 @@ void tst_unreadableFiles::emptyOrOtherKindRefusedByName()
         switch (reader) {
         case ChosenFileReader::DrawImport:
             QCOMPARE(in<QPlainTextEdit>(window, "Memo1")->toPlainText(),
-                     Gbk::splitLines(Gbk::decode(bytes)).join(u'\n'));
+                     Gbk::splitLines(Gbk::decodeText(bytes)).join(u'\n'));
             QVERIFY(in<QAbstractButton>(window, "Btn_Inport")->isEnabled());
             break;
         case ChosenFileReader::Streak:
