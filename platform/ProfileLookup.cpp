@@ -531,9 +531,18 @@ void ProfileLookup::read(QIODevice& device)
                     break;
                 }
                 name.chop(1);
+                // A key not kept (one no reader wants, a repeated one) is a line passed over too, when named.
+                QString keyLine = naming ? name + u'=' : QString();
                 if (open)
                     closeValue();
-                stage = startValue() ? Stage::Value : Stage::Rest;
+                if (startValue()) {
+                    stage = Stage::Value;
+                } else if (naming) {
+                    name = std::move(keyLine);
+                    stage = Stage::Note;
+                } else {
+                    stage = Stage::Rest;
+                }
                 break;
             }
             case Stage::Value: {

@@ -30,7 +30,8 @@
 // over; every other line is passed over too, as the settings reads pass over it, and named (passedOver()), so that
 // a reader can say which lines it did not read. A line is named so below any key kept, list or not, and up to the
 // next key kept or section line: a key the read does not keep (one no reader wants, as "#备注=…", or a repeated one)
-// ends the value above it but not the naming of the lines below it, which stay under that value.
+// ends the value above it but not the naming of the lines below it, which stay under that value, and its own line is
+// one of them: a second "号码=7" is dropped, and said to be.
 class ProfileLookup
 {
 public:

@@ -571,9 +571,9 @@ private slots:
             << "110222" << QStringList()
             << QStringList{ConditionTexts::PassedLine.arg(4).arg(QStringLiteral("“基本过滤”页“红球和值”左框"),
                                                                  QStringLiteral("90"))};
-        // A repeated key ends the list; the line below it stays under the list.
+        // A repeated key ends the list; it and the line below it stay under the list.
         QTest::newRow("key right after") << gbkLines(head + QStringList{"模式=110222", "模式=000101", "222222"})
-                                         << "110222" << QStringList() << passed({{7, "222222"}});
+                                         << "110222" << QStringList() << passed({{6, "模式=000101"}, {7, "222222"}});
         QTest::newRow("section that is off")
             << gbkLines({"[余数模式]", "启用=No", "模式=110222", "000101"}) << "" << QStringList() << QStringList();
         QTest::newRow("a note under a section that is off")
@@ -1154,8 +1154,8 @@ private slots:
         const qint64 line = 2 * TextBounds::MaxLineBytes;
         QByteArray lines = head;
         for (int i = 0; lines.size() < huge; ++i)
-            lines += "k" + QByteArray::number(i) + "=" + QByteArray(60, '1') + "\r\n[s" + QByteArray::number(i) +
-                     "]\r\nno key\r\n";
+            lines += "[s" + QByteArray::number(i) + "]\r\nk" + QByteArray::number(i) + "=" + QByteArray(60, '1') +
+                     "\r\nno key\r\n";
         QTest::newRow("many lines") << lines << QString("") << false << 2 * lines.size();
         QByteArray shortLines = head;
         for (int i = 0; shortLines.size() < huge; ++i)
