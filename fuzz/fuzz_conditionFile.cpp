@@ -119,10 +119,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                first.error);
 
     // No box holds a value past the limit typing keeps it within: the load named it and left the box as it was.
+    // Nor a number with blanks of either width around it, which the run would not read as a number.
     for (const SectionSpec& section : conditionTable().sections) {
-        for (const KeySpec& key : section.keys)
+        for (const KeySpec& key : section.keys) {
             FUZZ_CHECK("condition-within-limits", !conditionValuePastLimit(key, state.text(key.control)),
                        section.name + u'/' + key.key);
+            const QString& text = state.text(key.control);
+            FUZZ_CHECK("condition-number-blanks",
+                       key.load != LoadKind::EditorText || !conditionKeyHoldsNumber(key) ||
+                           ProfileLookup::numberText(text).size() == text.size(),
+                       section.name + u'/' + key.key + QStringLiteral(": <") + text + u'>');
+        }
     }
     // Bytes neither UTF-8 nor GBK, and a file with no key of the table, are refused and change nothing.
     const Gbk::TextEncoding encoding = Gbk::detectEncoding(fuzz::bytesOf(data, size));
