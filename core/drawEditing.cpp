@@ -140,8 +140,8 @@ QString importLineMessage(int line)
 
 QString importStoppedText(const ImportResult& result)
 {
-    return ImportStoppedText + (result.storedDraws > 0 ? ImportStoppedAfterText.arg(result.storedDraws)
-                                                       : ImportStoppedAtFirstText);
+    return ImportStoppedText +
+           (result.storedDraws > 0 ? ImportStoppedAfterText.arg(result.storedDraws) : ImportStoppedAtFirstText);
 }
 
 bool exportDrawLines(DrawStore& store, QStringList& lines)

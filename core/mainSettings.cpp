@@ -73,9 +73,9 @@ MainSettings MainSettings::read(const IniFile& ini, bool* colorsReset)
 
     for (int i = 0; i < int(s.UrlList.size()); ++i)
         s.UrlList[i] = ini.readString(QStringLiteral("URLs"), QStringLiteral("U%1").arg(i + 1));
-    s.ExitBoxShow =
-        ProfileLookup::numberText(ini.readString(QStringLiteral("ExitBox"), QStringLiteral("Show"), QStringLiteral("0")))
-            .toString();
+    s.ExitBoxShow = ProfileLookup::numberText(
+                        ini.readString(QStringLiteral("ExitBox"), QStringLiteral("Show"), QStringLiteral("0")))
+                        .toString();
     s.RedPanelArrangement = ini.readInteger(QStringLiteral("Rtype"), QStringLiteral("atype"), 0);
     s.FXArea = readIndex(ini, QStringLiteral("FX"), QStringLiteral("Area"), 6, FXAreaItems);
     s.FXDivR = readIndex(ini, QStringLiteral("FX"), QStringLiteral("DivR"), 6, FXDivRItems);

@@ -43,8 +43,7 @@ TypedText::Rule integer()
 TypedText::Rule number(qint64 least, qint64 most)
 {
     // As many characters as the wider end of the range: a number given longer by a file (leading zeros) stays whole.
-    TypedText::Rule rule =
-        bounded(std::max(QString::number(least).size(), QString::number(most).size()), false, false);
+    TypedText::Rule rule = bounded(std::max(QString::number(least).size(), QString::number(most).size()), false, false);
     rule.number = TypedText::NumberRange{least, most};
     return rule;
 }

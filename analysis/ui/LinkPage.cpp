@@ -45,7 +45,8 @@ const QString CreatingGridText = QStringLiteral("正在创建号码上下关联�
 const QString ListHint = QStringLiteral("输入完成后按【回车】键进行分析");
 const QString LinkListField = QStringLiteral("号码关联的号码组合");
 // The value boxes of the two conditions, as notices name them.
-const QString LinkValueFields[2] = {QStringLiteral("号码关联的条件关联一的值"), QStringLiteral("号码关联的条件关联二的值")};
+const QString LinkValueFields[2] = {QStringLiteral("号码关联的条件关联一的值"),
+                                    QStringLiteral("号码关联的条件关联二的值")};
 const QString Notice = QStringLiteral("提示");
 const QString ExpressionKey = QStringLiteral("表达式分析");
 const QString ListEmptyText =

@@ -160,8 +160,8 @@ void NumberAnalysisPage::buildContent()
     // The counts that YarvSet.ini keeps, each an Integer of no draws or more: a number past it is not typed at
     // all, and the status line says so.
     const auto guardSetting = [this](QLineEdit* edit, const QString& field) {
-        TextEntryGuard::guard(edit, field, FieldLimits::number(0, std::numeric_limits<qint32>::max()),
-                              host().dialogs(), [this](const QString& note) { setViewStatus(note); });
+        TextEntryGuard::guard(edit, field, FieldLimits::number(0, std::numeric_limits<qint32>::max()), host().dialogs(),
+                              [this](const QString& note) { setViewStatus(note); });
     };
     CB_Analysis_Start = new PeriodComboBox(this);
     CB_Analysis_Start->setObjectName(QStringLiteral("CB_Analysis_Start"));

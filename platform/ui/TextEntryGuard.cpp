@@ -250,7 +250,8 @@ void TextEntryGuard::enter(const QString& text, bool typed)
     // A box of one number names its range for a number past it, though the number's characters pass its limit too.
     if (m_rule.number) {
         const QString whole = TypedText::enter(text, m_rule).text;
-        if (const QString numberRefused = whole.isEmpty() ? QString() : numberRefusal(whole); !numberRefused.isEmpty()) {
+        if (const QString numberRefused = whole.isEmpty() ? QString() : numberRefusal(whole);
+            !numberRefused.isEmpty()) {
             if (typed)
                 reportKeyNotTaken(numberRefused);
             else

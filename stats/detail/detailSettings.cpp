@@ -131,8 +131,8 @@ DetailIntegerSettings ReadDetailIntegerSettings(const IniFile& ini)
             settings.*key.text = ini.readString(*key.section, name, defaults.*key.text);
             break;
         case Kind::Number:
-            settings.*key.text = ProfileLookup::numberText(ini.readString(*key.section, name, defaults.*key.text))
-                                     .toString();
+            settings.*key.text =
+                ProfileLookup::numberText(ini.readString(*key.section, name, defaults.*key.text)).toString();
             break;
         case Kind::Index: {
             const int value = ini.readInteger(*key.section, name, defaults.*key.integer);

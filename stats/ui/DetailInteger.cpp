@@ -333,8 +333,7 @@ void TDetailIntegerFrm::showFallback(QComboBox* box, const QString& fallback)
 
 void TDetailIntegerFrm::guardSetting(QWidget* editor, const QString& field, const TypedText::Rule& rule)
 {
-    TextEntryGuard::guard(editor, field, rule, m_dialogs,
-                          [this](const QString& note) { setStatusText(0, note); });
+    TextEntryGuard::guard(editor, field, rule, m_dialogs, [this](const QString& note) { setStatusText(0, note); });
 }
 
 QWidget* TDetailIntegerFrm::buildCurveSheet(CurveFamily& f, bool next)
@@ -399,9 +398,11 @@ QWidget* TDetailIntegerFrm::buildCurveSheet(CurveFamily& f, bool next)
     guardSetting(f.run, sheetName + QStringLiteral("的连续"), anyInteger);
     guardSetting(f.bigSmall, sheetName + QStringLiteral("的大小"), anyInteger);
     guardSetting(f.remainder, sheetName + QStringLiteral("的余数"), anyInteger);
-    guardSetting(f.zone, sheetName + QStringLiteral("的区间"), FieldLimits::number(1, std::numeric_limits<qint32>::max()));
+    guardSetting(f.zone, sheetName + QStringLiteral("的区间"),
+                 FieldLimits::number(1, std::numeric_limits<qint32>::max()));
     guardSetting(f.listed, sheetName + QStringLiteral("的指定"), TypedText::settingsList());
-    guardSetting(f.pageSize, sheetName + QStringLiteral("的期数"), FieldLimits::number(0, std::numeric_limits<qint32>::max()));
+    guardSetting(f.pageSize, sheetName + QStringLiteral("的期数"),
+                 FieldLimits::number(0, std::numeric_limits<qint32>::max()));
     f.showValues =
         checkBox(sheet, next ? QStringLiteral("ck_y2") : QStringLiteral("ck_Y1"), QStringLiteral("曲线显示值"), true);
     f.showAverage = checkBox(sheet, QStringLiteral("ck_avg") + n, QStringLiteral("显示平均线"), false);

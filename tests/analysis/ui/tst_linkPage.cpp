@@ -2,8 +2,8 @@
 #include "analysis/linkage/linkageSearch.h"
 #include "analysis/ui/LinkPage.h"
 #include "core/linkConditions.h"
-#include "core/ui/ClickLabel.h"
 #include "core/schemeLoading.h"
+#include "core/ui/ClickLabel.h"
 #include "platform/IniFile.h"
 #include "platform/TypedText.h"
 #include "platform/VclColor.h"
@@ -246,9 +246,8 @@ void tst_linkPage::fortyDigitsKeepTheSearchAndItsReport()
     m_dialogs.clear();
     QTest::keyClicks(value, u'1' + QString(39, u'0'));
     QCOMPARE(value->text(), QStringLiteral("1000000000"));
-    QCOMPARE(frm->statusText(),
-             TypedText::numberNotTakenMessage(QStringLiteral("号码关联的条件关联一的值"), {0, 2147483647},
-                                              u"10000000000"));
+    QCOMPARE(frm->statusText(), TypedText::numberNotTakenMessage(QStringLiteral("号码关联的条件关联一的值"),
+                                                                 {0, 2147483647}, u"10000000000"));
     QTest::keyClick(value, Qt::Key_Return);
     QCOMPARE(m_dialogs.messageTexts(), QStringList());
     // Every sum is below it: each of the ten draws, the latest with its next period.

@@ -41,8 +41,8 @@ enum class NumberReader {
 };
 
 const std::pair<NumberReader, const char*> NumberReaders[] = {
-    {NumberReader::Conditions, "载入过滤条件"},    {NumberReader::Verification, "过滤条件验证"},
-    {NumberReader::BatchConditions, "批量过滤载入"}, {NumberReader::MainSettings, "设置（冷热分析）"},
+    {NumberReader::Conditions, "载入过滤条件"},         {NumberReader::Verification, "过滤条件验证"},
+    {NumberReader::BatchConditions, "批量过滤载入"},    {NumberReader::MainSettings, "设置（冷热分析）"},
     {NumberReader::DetailSettings, "设置（详细分析）"},
 };
 
@@ -229,8 +229,8 @@ void tst_fileNumberBlanks::blanksAroundANumberAreNoPartOfIt()
             source.series.Values.push_back(i % 7);
         }
         source.startText = QStringLiteral("3");
-        TDetailIntegerFrm* window = TDetailIntegerFrm::Open(nullptr, m_dialogs, m_dir->path(),
-                                                            m_frm->state().historySnapshot(), source);
+        TDetailIntegerFrm* window =
+            TDetailIntegerFrm::Open(nullptr, m_dialogs, m_dir->path(), m_frm->state().historySnapshot(), source);
         QVERIFY(window);
         m_opened << window;
         QCOMPARE(m_dialogs.messageTexts(), QStringList());

@@ -418,15 +418,15 @@ QWidget* tst_typedNumbers::openBox(const QString& name)
             source.series.Values.push_back(i % 7);
         }
         source.startText = QStringLiteral("3");
-        m_window =
-            TDetailIntegerFrm::Open(nullptr, m_dialogs, m_dir->path(), m_frm->state().historySnapshot(), source);
+        m_window = TDetailIntegerFrm::Open(nullptr, m_dialogs, m_dir->path(), m_frm->state().historySnapshot(), source);
         box = control<QComboBox>(m_window, name);
     } else if (name == u"CB_1" || name == u"CB_2") {
         BetFilterPage* bets = page<BetFilterPage>(m_frm.get());
         bets->buildAllContent();
         control<QCheckBox>(m_frm.get(), QStringLiteral("ck_Filter_betterComArea"))->setChecked(true);
         control<QCheckBox>(m_frm.get(), QStringLiteral("ck_Filter_betterComArea1"))->setChecked(true);
-        control<LongLineEdit>(m_frm.get(), QStringLiteral("ED_Filter_betterComArea1"))->setText(QStringLiteral("1 2 3"));
+        control<LongLineEdit>(m_frm.get(), QStringLiteral("ED_Filter_betterComArea1"))
+            ->setText(QStringLiteral("1 2 3"));
         control<QAbstractButton>(m_frm.get(), QStringLiteral("SB_Filter_betterComArea"))->click();
         m_window = m_frm->findChild<TbetterComAreaSumEditFrm*>();
         box = m_window ? control<QComboBox>(m_window, name) : nullptr;
@@ -494,7 +494,8 @@ void tst_typedNumbers::everyNumberBoxTakesOnlyItsRange_data()
         if (b.least < 0)
             row("a minus sign", QStringLiteral("-5"), QStringLiteral("-5"), QString());
         else
-            row("a minus sign", QStringLiteral("-5"), QStringLiteral("5"), b.digitKeys ? QString() : QStringLiteral("-"));
+            row("a minus sign", QStringLiteral("-5"), QStringLiteral("5"),
+                b.digitKeys ? QString() : QStringLiteral("-"));
     }
 }
 

@@ -260,7 +260,7 @@ void tst_BetFilterPageTypedText::linesBelowAListAreJoinedOrNamed()
         QCOMPARE(m_dialogs.messages().size(), 1);
         QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
         QCOMPARE(m_dialogs.lastMessage().text,
-                 QStringLiteral("过滤条件文件中的这些行未读入（没有接入上面的列表，或是重复的、不使用的键）：\n第8行（“自定义三”页“除…列表中的模式”框）：") +
+                 ConditionTexts::PassedOver + QStringLiteral("\n第8行（“自定义三”页“除…列表中的模式”框）：") +
                      between);
     } else {
         QCOMPARE(m_frm->statusText(), ConditionTexts::Loaded +

@@ -616,8 +616,9 @@ void tst_ComAreaFilter::saveAndLoad()
     QCOMPARE(m_dialogs.messages().size(), 2);
     QCOMPARE(m_dialogs.messages().first().text, QStringLiteral("条件成功载入!"));
     QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
-    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("过滤条件文件中的这些行未读入（没有接入上面的列表，或是重复的、不使用的键）：\n"
-                                                          "第4行（第1个条件的号码组合）：01 02 03 # 2024-05-01"));
+    QCOMPARE(m_dialogs.lastMessage().text,
+             QStringLiteral("过滤条件文件中的这些行未读入（没有接入上面的列表，或是重复的、不使用的键）：\n"
+                            "第4行（第1个条件的号码组合）：01 02 03 # 2024-05-01"));
     QCOMPARE(m_window->conditions(),
              (std::vector<BatchCondition>{{QStringLiteral("01 02 03 04 05 06"), QStringLiteral("1")}}));
     QCOMPARE(gridStatus(), QStringLiteral("当前条件数：1"));

@@ -289,9 +289,8 @@ void tst_plainEditorLimits::pasteEntersUpToTheFieldsLimit()
     QTest::keySequence(w, QKeySequence::Paste);
     QCOMPARE(text(), taken);
     QVERIFY(TypedText::gbkBytes(text()) <= limit);
-    const QString note =
-        number ? TypedText::numberNotTakenMessage(field, {0, 2147483647}, pasted)
-               : (taken.isEmpty() ? TypedText::CutText : TypedText::CutListText).arg(field).arg(limit);
+    const QString note = number ? TypedText::numberNotTakenMessage(field, {0, 2147483647}, pasted)
+                                : (taken.isEmpty() ? TypedText::CutText : TypedText::CutListText).arg(field).arg(limit);
     QCOMPARE(noted(frm, note), cut);
     // The note is the only word: nothing else was refused.
     if (!cut)
