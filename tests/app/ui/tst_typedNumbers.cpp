@@ -509,12 +509,12 @@ void tst_typedNumbers::everyNumberBoxTakesOnlyItsRange()
     QFETCH(QString, typed);
     QFETCH(QString, held);
     QFETCH(QString, refused);
-    const NumberBox* spec = nullptr;
+    const NumberBox* shown = nullptr;
     for (const NumberBox& b : numberBoxes()) {
         if (QString::fromUtf8(b.name) == box)
-            spec = &b;
+            shown = &b;
     }
-    QVERIFY(spec);
+    QVERIFY(shown);
     QWidget* editor = openBox(box);
     QVERIFY(editor);
     auto* combo = qobject_cast<QComboBox*>(editor);
@@ -535,9 +535,9 @@ void tst_typedNumbers::everyNumberBoxTakesOnlyItsRange()
     const QStringList notices =
         refused.isEmpty()
             ? QStringList()
-            : QStringList{TypedText::numberNotTakenMessage(spec->field, {spec->least, spec->most}, refused)};
-    QCOMPARE(m_dialogs.messageTexts(), spec->statusLine ? QStringList() : notices);
-    if (spec->statusLine)
+            : QStringList{TypedText::numberNotTakenMessage(shown->field, {shown->least, shown->most}, refused)};
+    QCOMPARE(m_dialogs.messageTexts(), shown->statusLine ? QStringList() : notices);
+    if (shown->statusLine)
         QCOMPARE(said, notices);
     emit line->editingFinished();
     QCOMPARE(line->text(), held);
