@@ -4,6 +4,8 @@
 #include "core/DrawStore.h"
 #include "core/drawText.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace DrawEditing {
@@ -95,6 +97,7 @@ ImportResult importDrawLines(DrawStore& store, const QStringList& lines, const S
         return result;
     }
     int done = 0;
+    QSet<int> periods;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const int lineNumber = int(i) + 1;
         std::optional<DrawRecord> draw = parseDrawLine(lines[i]);
@@ -118,6 +121,7 @@ ImportResult importDrawLines(DrawStore& store, const QStringList& lines, const S
             return result;
         }
         ++done;
+        periods.insert((*draw)[0]);
     }
     if (!store.commit()) {
         result.databaseError = store.lastError();
@@ -125,6 +129,7 @@ ImportResult importDrawLines(DrawStore& store, const QStringList& lines, const S
         return result;
     }
     result.storedLines = done;
+    result.storedDraws = int(periods.size());
     return result;
 }
 
@@ -141,6 +146,12 @@ QString importLineMessage(int line)
     return QStringLiteral("第%1行记录的格式不正确!\n正确格式为每行一期开奖数据。\n"
                           "例如：第2004088期，红球02、10、19、22、24、32，蓝球14，写作：2004088:02-10-19-22-24-32-14")
         .arg(line);
+}
+
+QString importStoppedText(const ImportResult& result)
+{
+    return ImportStoppedText +
+           (result.storedDraws > 0 ? ImportStoppedAfterText.arg(result.storedDraws) : ImportStoppedAtFirstText);
 }
 
 bool exportDrawLines(DrawStore& store, QStringList& lines)

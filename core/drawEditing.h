@@ -22,6 +22,11 @@ inline const QString ImportStoreFailedText = QStringLiteral("导入失败，未�
 inline const QString DeleteStoreFailedText = QStringLiteral("删除失败，未删除任何开奖数据!");
 // 选择文件 of a file whose every line is empty or blank (an empty file): followed by the file.
 inline const QString ImportNothingReadText = QStringLiteral("所选择的文件中没有开奖号码，未作任何改动：");
+// The status line after a line stopped the import: the lines before it are stored, and it says how many draws.
+inline const QString ImportStoppedText = QStringLiteral("导入过程因错误停止，请检查开奖数据文件!");
+// %1: the draws stored before the line that stopped it
+inline const QString ImportStoppedAfterText = QStringLiteral("出错行之前的%1期开奖数据已导入。");
+inline const QString ImportStoppedAtFirstText = QStringLiteral("未导入任何开奖数据。");
 
 // A number typed or pasted into an editor (a period, a ball): ASCII digits only (at most nine), else
 // nothing, so that no other text ever reaches a statement.
@@ -51,6 +56,7 @@ StoreOutcome storeDraw(DrawStore& store, const DrawRecord& draw);
 struct ImportResult
 {
     int storedLines = 0;   // lines stored when the import ended (none after a database error)
+    int storedDraws = 0;   // the periods among them: a period on two lines is one draw, changed by the later line
     int failedLine = 0;    // 1-based line that stopped the import; 0 when none did
     QString checkMessage;  // the draw check's message when that line's numbers failed it
     QString databaseError; // set when a statement or the final commit failed
@@ -70,6 +76,8 @@ bool applyImportFileLines(const QStringList& lines, QString& text);
 
 // The message for a line that stopped the import (1-based line number).
 QString importLineMessage(int line);
+// The status line after such a line: ImportStoppedText and how many draws went in before it.
+QString importStoppedText(const ImportResult& result);
 
 // Every stored draw as a draw text line, in period order. False on a database failure.
 bool exportDrawLines(DrawStore& store, QStringList& lines);

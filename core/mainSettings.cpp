@@ -1,6 +1,7 @@
 #include "core/mainSettings.h"
 
 #include "platform/IniFile.h"
+#include "platform/ProfileLookup.h"
 #include "platform/VclColor.h"
 
 #include <QStringList>
@@ -17,10 +18,13 @@ int readIndex(const IniFile& ini, const QString& section, const QString& key, in
     return value >= 0 && value < items ? value : def;
 }
 
-QString readEditText(const IniFile& ini, const QString& section, const QString& key, const QString& def)
+// The text of a box of one number: the number without the blanks of either width around it, as every number a file
+// holds is read.
+QString readNumberText(const IniFile& ini, const QString& section, const QString& key, const QString& def)
 {
     const QString value = ini.readString(section, key, def);
-    return value.trimmed().isEmpty() ? def : value;
+    const QStringView number = ProfileLookup::numberText(value);
+    return number.isEmpty() ? def : number.toString();
 }
 
 bool readColor(const IniFile& ini, const QString& key, int def, int& color)
@@ -61,14 +65,16 @@ MainSettings MainSettings::read(const IniFile& ini, bool* colorsReset)
         *colorsReset = !colorsOk;
 
     const QString hc = QStringLiteral("HC");
-    s.HotSpan = readEditText(ini, hc, QStringLiteral("H1"), QStringLiteral("6"));
-    s.HotMin = readEditText(ini, hc, QStringLiteral("H2"), QStringLiteral("2"));
-    s.ColdSpan = readEditText(ini, hc, QStringLiteral("H3"), QStringLiteral("6"));
-    s.FrequencyDraws = readEditText(ini, QStringLiteral("FT"), QStringLiteral("V"), QStringLiteral("10"));
+    s.HotSpan = readNumberText(ini, hc, QStringLiteral("H1"), QStringLiteral("6"));
+    s.HotMin = readNumberText(ini, hc, QStringLiteral("H2"), QStringLiteral("2"));
+    s.ColdSpan = readNumberText(ini, hc, QStringLiteral("H3"), QStringLiteral("6"));
+    s.FrequencyDraws = readNumberText(ini, QStringLiteral("FT"), QStringLiteral("V"), QStringLiteral("10"));
 
     for (int i = 0; i < int(s.UrlList.size()); ++i)
         s.UrlList[i] = ini.readString(QStringLiteral("URLs"), QStringLiteral("U%1").arg(i + 1));
-    s.ExitBoxShow = ini.readString(QStringLiteral("ExitBox"), QStringLiteral("Show"), QStringLiteral("0"));
+    s.ExitBoxShow = ProfileLookup::numberText(
+                        ini.readString(QStringLiteral("ExitBox"), QStringLiteral("Show"), QStringLiteral("0")))
+                        .toString();
     s.RedPanelArrangement = ini.readInteger(QStringLiteral("Rtype"), QStringLiteral("atype"), 0);
     s.FXArea = readIndex(ini, QStringLiteral("FX"), QStringLiteral("Area"), 6, FXAreaItems);
     s.FXDivR = readIndex(ini, QStringLiteral("FX"), QStringLiteral("DivR"), 6, FXDivRItems);

@@ -269,7 +269,7 @@ int integerValue(ProfileScan::LineParser& parser, QByteArrayView raw, int def)
         if (i == end)
             return n;
     }
-    return toIntegerDef(parser.value(), def);
+    return toIntegerDef(ProfileLookup::numberText(parser.value()), def);
 }
 
 // Keys of a scheme by slot: 0 Name, 1 aCount, 2.. aName1.., 2 + MaxZones.. aNo1..; -1 for any other key.

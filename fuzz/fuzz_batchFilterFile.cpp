@@ -9,6 +9,7 @@
 #include "platform/FieldLimits.h"
 #include "platform/FileReading.h"
 #include "platform/Gbk.h"
+#include "platform/ProfileLookup.h"
 #include "tests/support/joinedValues.h"
 
 #include <algorithm>
@@ -85,8 +86,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                        described(*read));
     }
     FUZZ_CHECK("batch-lines", taken == read->conditions.size(), described(*read));
-    for (const QString& bound : {read->toleranceMin, read->toleranceMax})
+    // Neither a bound past its box nor one with blanks of either width around it, which the run would not read.
+    for (const QString& bound : {read->toleranceMin, read->toleranceMax}) {
         FUZZ_CHECK("batch-within-limits", !valuePastRule(batchToleranceRule(), bound), described(*read));
+        FUZZ_CHECK("batch-number-blanks", ProfileLookup::numberText(bound).size() == bound.size(), described(*read));
+    }
     // The field of a list of a condition read, as the read names it; empty for another value.
     const auto fieldRead = [&](const ProfileLookup::ValueName& v) {
         const QString section = ProfileLookup::folded(v.section);

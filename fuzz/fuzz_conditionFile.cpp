@@ -2,9 +2,9 @@
 // editor saves its text in UTF-8, bytes neither UTF-8 nor GBK and a file of nothing to read refused; saved as an
 // earlier version saved a list pasted as a column, on several lines, it loads the same, also with blank lines
 // between them, and with a note or a comment behind an ideographic blank between them, which the load names, and
-// with a key no reader wants between them, which ends the list and below which the load names every line. The lines
-// a load names as passed over, and the lists it says it read whole, are those the plain reading of the lines finds
-// (tests/support/joinedValues.h).
+// with a key no reader wants between them, which ends the list and whose line the load names with every line below
+// it. The lines a load names as passed over, and the lists it says it read whole, are those the plain reading of the
+// lines finds (tests/support/joinedValues.h).
 #include "betting/filter/ConditionPanel.h"
 #include "betting/filter/conditionFile.h"
 #include "betting/filter/conditionTable.h"
@@ -120,10 +120,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                first.error);
 
     // No box holds a value past the limit typing keeps it within: the load named it and left the box as it was.
+    // Nor a number with blanks of either width around it, which the run would not read as a number.
     for (const SectionSpec& section : conditionTable().sections) {
-        for (const KeySpec& key : section.keys)
+        for (const KeySpec& key : section.keys) {
             FUZZ_CHECK("condition-within-limits", !conditionValuePastLimit(key, state.text(key.control)),
                        section.name + u'/' + key.key);
+            const QString& text = state.text(key.control);
+            FUZZ_CHECK("condition-number-blanks",
+                       key.load != LoadKind::EditorText || !conditionKeyHoldsNumber(key) ||
+                           ProfileLookup::numberText(text).size() == text.size(),
+                       section.name + u'/' + key.key + QStringLiteral(": <") + text + u'>');
+        }
     }
     // Bytes that are no text, named by the line where they stop being text, and a file with no key of the table,
     // are refused and change nothing.
@@ -237,18 +244,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                QStringLiteral("%1 comments, %2 named").arg(comments).arg(commentedResult.passedOver.count));
     for (const QString& line : commentedResult.passedOver.named)
         FUZZ_CHECK("condition-comment-lines", line.endsWith(QStringLiteral("：\u3000;2 3")), line);
-    // A key no reader wants between the lines ends the list, and each line of items below such a key is named, the
-    // key's line never.
+    // A key no reader wants between the lines ends the list, and its line and each line of items below it are named.
     int keys = 0;
     const QByteArray keyed = SaveFilterConditions(withLineBreaks(state, split, QStringLiteral("#备注=7\r\n"), &keys));
     ConditionState keyedState = freshState();
     ConditionPanel keyedPanel(keyedState, schemes());
     const ConditionLoadResult keyedResult = LoadFilterConditions(keyed, keyedPanel);
     FUZZ_CHECK("condition-key-lines", keyedResult.ok, keyedResult.error);
-    FUZZ_CHECK("condition-key-lines", keyedResult.joined.isEmpty() && keyedResult.passedOver.count <= keys,
+    FUZZ_CHECK("condition-key-lines", keyedResult.joined.isEmpty() && keyedResult.passedOver.count <= 2 * keys,
                QStringLiteral("%1 keys, %2 named").arg(keys).arg(keyedResult.passedOver.count));
-    for (const QString& line : keyedResult.passedOver.named)
-        FUZZ_CHECK("condition-key-lines", ProfileLookup::isListLine(line.mid(line.lastIndexOf(u'：') + 1)), line);
+    for (const QString& line : keyedResult.passedOver.named) {
+        const QString text = line.mid(line.lastIndexOf(u'：') + 1);
+        FUZZ_CHECK("condition-key-lines", text == QStringLiteral("#备注=7") || ProfileLookup::isListLine(text), line);
+    }
 
     // The undo history's snapshot of the state restores it, every character GBK lacks included.
     FilterConditionSnapshots snapshots(panel);

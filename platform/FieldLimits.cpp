@@ -1,5 +1,7 @@
 #include "platform/FieldLimits.h"
 
+#include <algorithm>
+
 namespace FieldLimits {
 
 namespace {
@@ -36,6 +38,14 @@ TypedText::Rule integer()
     // A number a file gives longer stays whole, where the run's own check names it: its beginning would be
     // another number, taken without a word.
     return bounded(IntegerBytes, false, false);
+}
+
+TypedText::Rule number(qint64 least, qint64 most)
+{
+    // As many characters as the wider end of the range: a number given longer by a file (leading zeros) stays whole.
+    TypedText::Rule rule = bounded(std::max(QString::number(least).size(), QString::number(most).size()), false, false);
+    rule.number = TypedText::NumberRange{least, most};
+    return rule;
 }
 
 TypedText::Rule separatorChoice()

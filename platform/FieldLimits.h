@@ -41,6 +41,9 @@ TypedText::Rule name();
 TypedText::Rule redList();
 TypedText::Rule countList();
 TypedText::Rule integer();
+// A box of one whole number of least … most (a count, a page size, a bound a search compares): its digits, a minus
+// sign where the range has negatives, and nothing that leaves it no number of the range (TypedText::Rule::number).
+TypedText::Rule number(qint64 least, qint64 most);
 TypedText::Rule separatorChoice();
 // Many lines; a text the program sets (a file chosen, the history to export) stays whole.
 TypedText::Rule drawLines();

@@ -316,7 +316,7 @@ std::optional<QString> IniFile::readWholeString(const QString& section, const QS
 
 int IniFile::readInteger(const QString& section, const QString& key, int def) const
 {
-    return toIntegerDef(readString(section, key), def);
+    return toIntegerDef(ProfileLookup::numberText(readString(section, key)), def);
 }
 
 bool IniFile::readBool(const QString& section, const QString& key, bool def) const

@@ -66,7 +66,8 @@ public:
     // nothing when it is longer than ProfileLookup::MaxWholeValueBytes.
     std::optional<QString> readWholeString(const QString& section, const QString& key,
                                            const QString& def = QString()) const;
-    // The default when the key is missing or its value is not an integer (decimal, or $hex / 0x hex).
+    // The default when the key is missing or its value is not an integer (decimal, or $hex / 0x hex) apart from
+    // the blanks of either width around it (ProfileLookup::numberText).
     int readInteger(const QString& section, const QString& key, int def) const;
     // readInteger(section, key, def) != 0.
     bool readBool(const QString& section, const QString& key, bool def) const;

@@ -143,6 +143,17 @@ QStringView ProfileLookup::unquoted(QStringView value)
     return value;
 }
 
+QStringView ProfileLookup::numberText(QStringView value)
+{
+    qsizetype begin = 0;
+    qsizetype end = value.size();
+    while (begin < end && isAnyBlank(value[begin]))
+        ++begin;
+    while (end > begin && isAnyBlank(value[end - 1]))
+        --end;
+    return value.sliced(begin, end - begin);
+}
+
 QChar ProfileLookup::openQuote(QStringView value)
 {
     const auto first = std::find_if_not(value.begin(), value.end(), isAnyBlank);
@@ -535,9 +546,18 @@ void ProfileLookup::read(QIODevice& device)
                     break;
                 }
                 name.chop(1);
+                // A key not kept (one no reader wants, a repeated one) is a line passed over too, when named.
+                QString keyLine = naming ? name + u'=' : QString();
                 if (open)
                     closeValue();
-                stage = startValue() ? Stage::Value : Stage::Rest;
+                if (startValue()) {
+                    stage = Stage::Value;
+                } else if (naming) {
+                    name = std::move(keyLine);
+                    stage = Stage::Note;
+                } else {
+                    stage = Stage::Rest;
+                }
                 break;
             }
             case Stage::Value: {
@@ -659,5 +679,5 @@ QString ProfileLookup::readString(const QString& section, const QString& key, co
 
 int ProfileLookup::readInteger(const QString& section, const QString& key, int def) const
 {
-    return toIntegerDef(readString(section, key), def);
+    return toIntegerDef(numberText(readString(section, key)), def);
 }

@@ -31,7 +31,8 @@
 // over; every other line is passed over too, as the settings reads pass over it, and named (passedOver()), so that
 // a reader can say which lines it did not read. A line is named so below any key kept, list or not, and up to the
 // next key kept or section line: a key the read does not keep (one no reader wants, as "#备注=…", or a repeated one)
-// ends the value above it but not the naming of the lines below it, which stay under that value.
+// ends the value above it but not the naming of the lines below it, which stay under that value, and its own line is
+// one of them: a second "号码=7" is dropped, and said to be.
 class ProfileLookup
 {
 public:
@@ -106,7 +107,8 @@ public:
     const QList<PassedOver>& passedOver() const { return m_passedOver; }
 
     QString readString(const QString& section, const QString& key, const QString& def = QString()) const;
-    // The default when the key is missing or its value is not an integer (decimal, or $hex / 0x hex).
+    // The default when the key is missing or its value is not an integer (decimal, or $hex / 0x hex) apart from
+    // the blanks of either width around it (ProfileLookup::numberText).
     int readInteger(const QString& section, const QString& key, int def) const;
 
     // The name with ASCII letters in lower case, as names are compared.
@@ -150,6 +152,9 @@ public:
     // A value's text inside a matching pair of quotes: the pair is its first and last character apart from blanks
     // of either width, which go with the quotes. The value itself when it has no such pair.
     static QStringView unquoted(QStringView value);
+    // A number a file holds (a bound, a count, a setting's number), as every reader of one takes it: the value
+    // without the blanks of either width around it, so that "　5", typed with a blank in full width, is 5.
+    static QStringView numberText(QStringView value);
     // The quote a value opens and does not close (as unquoted sees quotes); null when there is none.
     static QChar openQuote(QStringView value);
     // Whether a line looks empty: blanks, tabs and ideographic blanks (U+3000) at most. Below a list such a line

@@ -33,6 +33,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <limits>
 #include <utility>
 
 using namespace VclColor;
@@ -43,6 +44,9 @@ const QString LinkHint = QStringLiteral("提示：[Ctrl+C]-复制选定　[Ctrl+
 const QString CreatingGridText = QStringLiteral("正在创建号码上下关联数据表格...");
 const QString ListHint = QStringLiteral("输入完成后按【回车】键进行分析");
 const QString LinkListField = QStringLiteral("号码关联的号码组合");
+// The value boxes of the two conditions, as notices name them.
+const QString LinkValueFields[2] = {QStringLiteral("号码关联的条件关联一的值"),
+                                    QStringLiteral("号码关联的条件关联二的值")};
 const QString Notice = QStringLiteral("提示");
 const QString ExpressionKey = QStringLiteral("表达式分析");
 const QString ListEmptyText =
@@ -202,11 +206,13 @@ void LinkPage::buildSelectors()
     cb_link = numberList(this, QStringLiteral("cb_link"), LinkConditions::fixedItems(LinkConditions::FirstTitle), 0);
     cb_linkO = numberList(this, QStringLiteral("cb_linkO"), Linkage::Operators, 0);
     ed_link = valueEdit(this, QStringLiteral("ed_link"));
+    guardValue(ed_link, LinkValueFields[0]);
     auto* LB_AND = new QLabel(QStringLiteral("AND"), this);
     LB_AND->setObjectName(QStringLiteral("LB_AND"));
     cb_link2 = numberList(this, QStringLiteral("cb_link2"), LinkConditions::fixedItems(LinkConditions::SecondTitle), 0);
     cb_linkO2 = numberList(this, QStringLiteral("cb_linkO2"), Linkage::Operators, 0);
     ed_link2 = valueEdit(this, QStringLiteral("ed_link2"));
+    guardValue(ed_link2, LinkValueFields[1]);
     for (QWidget* w : std::initializer_list<QWidget*>{cb_link, cb_linkO, ed_link, LB_AND, cb_link2, cb_linkO2, ed_link2})
         row->addWidget(w);
     row->addStretch(1);
@@ -226,6 +232,14 @@ void LinkPage::buildSelectors()
     connect(ck_NoPosition, &QCheckBox::toggled, this, &LinkPage::CB_LinkBall1Click);
     for (QLineEdit* edit : {ed_link, ed_link2})
         connect(edit, &QLineEdit::returnPressed, this, &LinkPage::CB_LinkBall1Click);
+}
+
+// A value is an Integer the search compares, of digits only: one it could not read is not typed at all, and the
+// status line says so, as every box of one number does.
+void LinkPage::guardValue(QLineEdit* edit, const QString& field)
+{
+    TextEntryGuard::guard(edit, field, FieldLimits::number(0, std::numeric_limits<qint32>::max()), host().dialogs(),
+                          [this](const QString& note) { setViewStatus(note); });
 }
 
 void LinkPage::buildGroupPages(QWidget* redPage, QWidget* bluePage)

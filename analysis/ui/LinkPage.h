@@ -70,6 +70,7 @@ protected:
 private:
     void buildSelectors();
     void buildGroupPages(QWidget* redPage, QWidget* bluePage);
+    void guardValue(QLineEdit* edit, const QString& field);
     void fillExpressionLists(MainState::SchemeKind kind, int used);
     // After a load of the expressions: when a condition list no longer shows the expression the grid was found
     // with (its name gone or its text edited), the search runs again with what the lists show; a condition whose

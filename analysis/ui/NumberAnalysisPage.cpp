@@ -44,6 +44,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -156,9 +157,10 @@ NumberAnalysisPage::NumberAnalysisPage(PageHost& host)
 // order: the settings, the schemes, the start-up.
 void NumberAnalysisPage::buildContent()
 {
-    // The typed texts that YarvSet.ini keeps.
+    // The counts that YarvSet.ini keeps, each an Integer of no draws or more: a number past it is not typed at
+    // all, and the status line says so.
     const auto guardSetting = [this](QLineEdit* edit, const QString& field) {
-        TextEntryGuard::guard(edit, field, TypedText::settingsList(), host().dialogs(),
+        TextEntryGuard::guard(edit, field, FieldLimits::number(0, std::numeric_limits<qint32>::max()), host().dialogs(),
                               [this](const QString& note) { setViewStatus(note); });
     };
     CB_Analysis_Start = new PeriodComboBox(this);

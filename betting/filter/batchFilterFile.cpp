@@ -56,6 +56,12 @@ bool batchFilterFileList(const QString& section, const QString& key)
     return isConditionSection(section) && (key == NumbersKey || key == CountsKey);
 }
 
+bool batchFilterFileNumber(const QString& section, const QString& key)
+{
+    // The names hold no ASCII letter: they are spelled one way only.
+    return section == ToleranceSection && (key == MinKey || key == MaxKey);
+}
+
 QString batchFilterFileField(const QString& section, const QString& key)
 {
     if (!batchFilterFileList(section, key))
@@ -181,7 +187,7 @@ std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path,
                                    BatchFilterFields::Tolerance + ConditionValueTexts::YesNo);
     if (data.toleranceOn) {
         const auto bound = [&](const QString& key, const QString& field, QString& text, bool& pastLimit) {
-            text = lookup.readString(ToleranceSection, key);
+            text = presentValue(lookup, ToleranceSection, key).value_or(QString());
             // A bound typing could not have given (a minus sign, more digits than the box takes) is not put into
             // the box, by the words typing gives.
             if (const std::optional<ValuePastLimit> past = valuePastRule(batchToleranceRule(), text)) {
@@ -192,7 +198,7 @@ std::optional<BatchFilterFileData> readBatchFilterFile(const QString& path,
             }
             // A tolerant run refuses a bound that is no integer: the load names it already.
             int v = 0;
-            if (!parseInteger(text.trimmed(), v))
+            if (!parseInteger(text, v))
                 named << unusableFileValue(ToleranceSection, key, text, field + ConditionValueTexts::Integer);
         };
         bound(MinKey, BatchFilterFields::ToleranceMin, data.toleranceMin, data.toleranceMinPastLimit);

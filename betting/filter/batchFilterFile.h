@@ -42,6 +42,8 @@ struct BatchFilterFileData
 bool batchFilterFileKey(const QString& section, const QString& key);
 // Those of them that hold lists of numbers: 号码 and 个数 of every [Fn].
 bool batchFilterFileList(const QString& section, const QString& key);
+// Those that hold a number: the tolerance's bounds 个数一 and 个数二 (any spelling of the names).
+bool batchFilterFileNumber(const QString& section, const QString& key);
 // The field of such a list (folded names) as the notices name it; empty for any other key.
 QString batchFilterFileField(const QString& section, const QString& key);
 

@@ -38,9 +38,10 @@ inline const QString Shorten = QStringLiteral("。\n请缩短较长的列表后�
 inline const QString BadValue = QStringLiteral("过滤条件文件中的值无法使用：");
 // After Loaded, for the values an earlier version wrote on several lines: the fields, joined by "、".
 inline const QString ReadWhole = QStringLiteral("%1在文件中写成了多行，已整个读入");
-// Heads the lines below a value a load passed over, one a line (PassedLine): notes and comments, and lines of
-// numbers that no list above them could take.
-inline const QString PassedOver = QStringLiteral("过滤条件文件中的这些行既不是键，也没有接入上面的列表，未读入：");
+// Heads the lines below a value a load passed over, one a line (PassedLine): notes and comments, lines of numbers
+// that no list above them could take, and the lines of keys the load does not read (a repeated one, "#备注=…").
+inline const QString PassedOver =
+    QStringLiteral("过滤条件文件中的这些行未读入（没有接入上面的列表，或是重复的、不使用的键）：");
 // %1: the line's number, %2: the field of the value above it, %3: the line as the file holds it
 inline const QString PassedLine = QStringLiteral("第%1行（%2）：%3");
 // %1: how many more lines were passed over

@@ -1,6 +1,7 @@
 #include "betting/filter/conditionValues.h"
 
 #include "betting/filter/ConditionState.h"
+#include "betting/filter/batchFilterFile.h"
 #include "betting/filter/conditionFile.h"
 #include "betting/filter/conditionTable.h"
 #include "betting/filter/conditionTextFields.h"
@@ -150,10 +151,11 @@ bool conditionValueFits(const KeySpec& key, const std::optional<QString>& value)
         return true;
     switch (key.load) {
     case LoadKind::EditorText: {
+        // Judged as the box holds it and the run reads it.
         const ControlSpec* c = conditionTable().control(key.control);
+        const QStringView number = ProfileLookup::numberText(*value);
         int v = 0;
-        return !c || !conditionEditorHoldsInteger(*c) || value->trimmed().isEmpty() ||
-               parseInteger(value->trimmed(), v);
+        return !c || !conditionEditorHoldsInteger(*c) || number.isEmpty() || parseInteger(number, v);
     }
     case LoadKind::ItemByText:
     case LoadKind::ItemByIndex:
@@ -241,6 +243,26 @@ QString loadWarningText(const QStringList& unusable, const PassedLines& passed)
     return parts.join(QStringLiteral("\n\n"));
 }
 
+bool conditionKeyHoldsNumber(const KeySpec& key)
+{
+    const ControlSpec* c = conditionTable().control(key.control);
+    switch (key.load) {
+    case LoadKind::EditorText:
+        return c && conditionEditorHoldsInteger(*c);
+    case LoadKind::ItemByText:
+        return c && consecutiveNumbers(c->items);
+    case LoadKind::ItemByIndex:
+    case LoadKind::OneFlag:
+    case LoadKind::GroupBy1:
+    case LoadKind::GroupBy0:
+    case LoadKind::Method:
+        return true;
+    case LoadKind::YesFlag:
+        return false;
+    }
+    return false;
+}
+
 std::optional<QString> presentValue(const ProfileLookup& file, const QString& section, const QString& key)
 {
     // No value a file holds reads as this text: a read gives it back only for a key that is missing.
@@ -248,6 +270,11 @@ std::optional<QString> presentValue(const ProfileLookup& file, const QString& se
     QString value = file.readString(section, key, missing);
     if (value == missing)
         return std::nullopt;
+    const ConditionKey condition = conditionKey(section, key);
+    if ((condition.key && conditionKeyHoldsNumber(*condition.key)) || batchFilterFileNumber(section, key)) {
+        if (const QStringView number = ProfileLookup::numberText(value); number.size() != value.size())
+            return number.toString();
+    }
     return value;
 }
 

@@ -105,8 +105,13 @@ QString loadWarningText(const QStringList& unusable, const PassedLines& passed);
 
 // A file's value of a key, nothing when the key is missing.
 using ConditionFileValue = std::function<std::optional<QString>(const QString& section, const QString& key)>;
-// The same read from a file read for look-ups.
+// The same read from a file read for look-ups, as the load, the verification and the batch window take it: the value
+// of a key that holds a number (conditionKeyHoldsNumber, the batch file's tolerance bounds) without the blanks of
+// either width around it (ProfileLookup::numberText), which no box of digits holds and no run reads.
 std::optional<QString> presentValue(const ProfileLookup& file, const QString& section, const QString& key);
+// Whether a key of the condition file holds a number: a box of one integer, a place in a list, a list of numbers
+// chosen by its text, a radio group's item, a flag of 1 or 0, the method.
+bool conditionKeyHoldsNumber(const KeySpec& key);
 
 // The values of the switches, flags, radio groups and methods of the sections read that are on, which a reader
 // that takes anything but their written values for off or for the first choice cannot use, as lines in the

@@ -104,7 +104,7 @@ private:
             if (m_joined.contains(name))
                 m_joinedRead.insert(name);
         }
-        QString read = m_ini.readString(section, key, def);
+        QString read = presentValue(m_ini, section, key).value_or(def);
         // A value the load would not put into its box is not judged either: the run ends and names it.
         if (const ConditionKey k = conditionKey(section, key); k.key) {
             if (const std::optional<ValuePastLimit> past = conditionValuePastLimit(*k.key, read))

@@ -4,7 +4,9 @@
 #include "betting/filter/filterEditors.h"
 #include "core/ui/RadioGroup.h"
 #include "platform/DialogService.h"
+#include "platform/FieldLimits.h"
 #include "platform/ui/OwnedWindow.h"
+#include "platform/ui/TextEntryGuard.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -124,6 +126,10 @@ TbetterComAreaSumEditFrm::TbetterComAreaSumEditFrm(const QString& group, DialogS
 void TbetterComAreaSumEditFrm::FormCreate(const QString& group)
 {
     m_limit = sumListLimit(group).value_or(0);
+    // A bound past the group's largest sum is not typed at all, as in every box of one number; the editor has no
+    // status line, so one notice says so.
+    TextEntryGuard::guard(CB_1, ConditionTexts::SumListLowField, FieldLimits::number(0, m_limit), m_dialogs);
+    TextEntryGuard::guard(CB_2, ConditionTexts::SumListHighField, FieldLimits::number(0, m_limit), m_dialogs);
     const QStringList items = sumListItems(m_limit);
     CB_1->addItems(items);
     CB_2->addItems(items);

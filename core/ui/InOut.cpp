@@ -193,7 +193,7 @@ void TInOutFrm::Btn_InportClick()
         dialogs.message(this, Tavrin::ProductName, result.checkMessage, DialogService::Icon::Error);
     dialogs.message(this, Tavrin::ProductName, DrawEditing::importLineMessage(result.failedLine),
                     DialogService::Icon::Error);
-    setStatus(QStringLiteral("导入过程因错误停止，请检查开奖数据文件!"));
+    setStatus(DrawEditing::importStoppedText(result));
     // The lines before the bad one are stored: the history must show them.
     if (result.storedLines > 0)
         m_host.reloadDrawHistory();

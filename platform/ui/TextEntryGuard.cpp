@@ -247,6 +247,18 @@ void TextEntryGuard::enterText(const QString& text)
 
 void TextEntryGuard::enter(const QString& text, bool typed)
 {
+    // A box of one number names its range for a number past it, though the number's characters pass its limit too.
+    if (m_rule.number) {
+        const QString whole = TypedText::enter(text, m_rule).text;
+        if (const QString numberRefused = whole.isEmpty() ? QString() : numberRefusal(whole);
+            !numberRefused.isEmpty()) {
+            if (typed)
+                reportKeyNotTaken(numberRefused);
+            else
+                reportNotTaken(text, numberRefused);
+            return;
+        }
+    }
     const TypedText::Entered entered = TypedText::enter(text, m_rule, room());
     if (!entered.text.isEmpty() && refuses(entered.text)) {
         const QString numberRefused = numberRefusal(entered.text);

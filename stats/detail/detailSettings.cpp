@@ -2,6 +2,7 @@
 
 #include "core/writeProblem.h"
 #include "platform/IniFile.h"
+#include "platform/ProfileLookup.h"
 #include "platform/TypedText.h"
 #include "platform/VclColor.h"
 
@@ -13,7 +14,8 @@ namespace {
 
 using S = DetailIntegerSettings;
 
-enum class Kind { Integer, Check, Text, Index, Color };
+// Number: the text of a box of one number, read as every number a file holds is (ProfileLookup::numberText).
+enum class Kind { Integer, Check, Text, Number, Index, Color };
 
 // One key: where it lives, what it holds and, for an item index, how many items its control has.
 struct Key
@@ -39,6 +41,10 @@ Key text(const char* name, QString S::*field)
 {
     return {&DetailNextSection, name, Kind::Text, nullptr, nullptr, field};
 }
+Key number(const char* name, QString S::*field)
+{
+    return {&DetailNextSection, name, Kind::Number, nullptr, nullptr, field};
+}
 Key index(const char* name, int S::*field, int items)
 {
     return {&DetailNextSection, name, Kind::Index, field, nullptr, nullptr, items};
@@ -56,15 +62,15 @@ const std::array<Key, 36> ReadOrder{
     integer("Height", &S::Height),
     check("SelfY1", &S::SelfY1),
     check("ShowAVG", &S::ShowAVG),
-    text("SelfLX", &S::SelfLX),
-    text("SelfDX", &S::SelfDX),
-    text("SelfYS", &S::SelfYS),
-    text("SelfQJ", &S::SelfQJ),
+    number("SelfLX", &S::SelfLX),
+    number("SelfDX", &S::SelfDX),
+    number("SelfYS", &S::SelfYS),
+    number("SelfQJ", &S::SelfQJ),
     text("SelfZD", &S::SelfZD),
     index("SelfAIdx", &S::SelfAIdx, 9),
-    text("SelfLineQS", &S::SelfLineQS),
+    number("SelfLineQS", &S::SelfLineQS),
     index("SelfSort", &S::SelfSort, 2),
-    text("SelfBarQS", &S::SelfBarQS),
+    number("SelfBarQS", &S::SelfBarQS),
     check("SelfBar3D", &S::SelfBar3D),
     check("SelfBarTimer", &S::SelfBarTimer),
     check("NextY1", &S::NextY1),
@@ -73,15 +79,15 @@ const std::array<Key, 36> ReadOrder{
     color("SelfColor1", &S::SelfColor1),
     color("SelfColor2", &S::SelfColor2),
     index("SelfSortType", &S::SelfSortType, 5),
-    text("NextLX", &S::NextLX),
-    text("NextDX", &S::NextDX),
-    text("NextYS", &S::NextYS),
-    text("NextQJ", &S::NextQJ),
+    number("NextLX", &S::NextLX),
+    number("NextDX", &S::NextDX),
+    number("NextYS", &S::NextYS),
+    number("NextQJ", &S::NextQJ),
     text("NextZD", &S::NextZD),
     index("NextAIdx", &S::NextAIdx, 9),
-    text("NextLineQS", &S::NextLineQS),
+    number("NextLineQS", &S::NextLineQS),
     index("NextSort", &S::NextSort, 2),
-    text("NextBarQS", &S::NextBarQS),
+    number("NextBarQS", &S::NextBarQS),
     check("NextBar3D", &S::NextBar3D),
     check("NextBarTimer", &S::NextBarTimer),
     index("PageIdx1", &S::PageIdx1, 5),
@@ -124,6 +130,10 @@ DetailIntegerSettings ReadDetailIntegerSettings(const IniFile& ini)
         case Kind::Text:
             settings.*key.text = ini.readString(*key.section, name, defaults.*key.text);
             break;
+        case Kind::Number:
+            settings.*key.text =
+                ProfileLookup::numberText(ini.readString(*key.section, name, defaults.*key.text)).toString();
+            break;
         case Kind::Index: {
             const int value = ini.readInteger(*key.section, name, defaults.*key.integer);
             settings.*key.integer = value >= 0 && value < key.items ? value : defaults.*key.integer;
@@ -154,6 +164,7 @@ void WriteDetailIntegerSettings(IniFile& ini, const DetailIntegerSettings& setti
             ini.writeBool(*key.section, keyName, settings.*key.check);
             break;
         case Kind::Text:
+        case Kind::Number:
             // A text read from bytes that were no text would be written as another: the file keeps what it holds.
             if (TypedText::brokenCharacters(settings.*key.text).isEmpty())
                 ini.writeString(*key.section, keyName, settings.*key.text);

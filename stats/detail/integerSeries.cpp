@@ -237,8 +237,9 @@ std::vector<int> TransformValues(std::span<const int> values, int transform, int
             derived.push_back(v >= parameter ? 1 : 0);
         break;
     case TransformRemainder:
+        // In 64 bits: the least Integer by -1 overflows 32 (the processor stops the program), its remainder is 0.
         for (int v : values)
-            derived.push_back(parameter != 0 ? v % parameter : 0);
+            derived.push_back(parameter != 0 ? int(static_cast<long long>(v) % parameter) : 0);
         break;
     case TransformZone:
         for (int v : values)

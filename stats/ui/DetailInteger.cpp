@@ -9,6 +9,7 @@
 #include "core/ui/RadioGroup.h"
 #include "core/writeProblem.h"
 #include "platform/DialogService.h"
+#include "platform/FieldLimits.h"
 #include "platform/IniFile.h"
 #include "platform/IntegerText.h"
 #include "platform/VclColor.h"
@@ -40,6 +41,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -329,10 +331,9 @@ void TDetailIntegerFrm::showFallback(QComboBox* box, const QString& fallback)
         setComboText(box, fallback);
 }
 
-void TDetailIntegerFrm::guardSetting(QWidget* editor, const QString& field)
+void TDetailIntegerFrm::guardSetting(QWidget* editor, const QString& field, const TypedText::Rule& rule)
 {
-    TextEntryGuard::guard(editor, field, TypedText::settingsList(), m_dialogs,
-                          [this](const QString& note) { setStatusText(0, note); });
+    TextEntryGuard::guard(editor, field, rule, m_dialogs, [this](const QString& note) { setStatusText(0, note); });
 }
 
 QWidget* TDetailIntegerFrm::buildCurveSheet(CurveFamily& f, bool next)
@@ -389,12 +390,19 @@ QWidget* TDetailIntegerFrm::buildCurveSheet(CurveFamily& f, bool next)
     f.pageSize->setToolTip(PageSizeHint);
     typedAsItStands(f.pageSize);
     const QString sheetName = next ? QStringLiteral("下期走势曲线") : QStringLiteral("走势曲线图");
-    guardSetting(f.run, sheetName + QStringLiteral("的连续"));
-    guardSetting(f.bigSmall, sheetName + QStringLiteral("的大小"));
-    guardSetting(f.remainder, sheetName + QStringLiteral("的余数"));
-    guardSetting(f.zone, sheetName + QStringLiteral("的区间"));
-    guardSetting(f.listed, sheetName + QStringLiteral("的指定"));
-    guardSetting(f.pageSize, sheetName + QStringLiteral("的期数"));
+    // The parameters and the page size are Integers the drawing reads, a zone count at least 1 and a page of no
+    // points or more: a number past that is not typed at all, and the status line says so, rather than be
+    // replaced by the fallback once the box is left.
+    const TypedText::Rule anyInteger =
+        FieldLimits::number(std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+    guardSetting(f.run, sheetName + QStringLiteral("的连续"), anyInteger);
+    guardSetting(f.bigSmall, sheetName + QStringLiteral("的大小"), anyInteger);
+    guardSetting(f.remainder, sheetName + QStringLiteral("的余数"), anyInteger);
+    guardSetting(f.zone, sheetName + QStringLiteral("的区间"),
+                 FieldLimits::number(1, std::numeric_limits<qint32>::max()));
+    guardSetting(f.listed, sheetName + QStringLiteral("的指定"), TypedText::settingsList());
+    guardSetting(f.pageSize, sheetName + QStringLiteral("的期数"),
+                 FieldLimits::number(0, std::numeric_limits<qint32>::max()));
     f.showValues =
         checkBox(sheet, next ? QStringLiteral("ck_y2") : QStringLiteral("ck_Y1"), QStringLiteral("曲线显示值"), true);
     f.showAverage = checkBox(sheet, QStringLiteral("ck_avg") + n, QStringLiteral("显示平均线"), false);
@@ -439,8 +447,9 @@ QWidget* TDetailIntegerFrm::buildBarSheet(BarFamily& f, bool next)
     f.pageSize->setEditable(true);
     f.pageSize->addItems(numberItems({{0, 100}}, 10));
     f.pageSize->setEditText(QStringLiteral("30"));
-    guardSetting(f.pageSize, (next ? QStringLiteral("下期次数统计") : QStringLiteral("次数柱形图")) +
-                                 QStringLiteral("的个数"));
+    guardSetting(f.pageSize,
+                 (next ? QStringLiteral("下期次数统计") : QStringLiteral("次数柱形图")) + QStringLiteral("的个数"),
+                 FieldLimits::number(0, std::numeric_limits<qint32>::max()));
     top->addWidget(new QLabel(QStringLiteral("个数"), sheet));
     top->addWidget(f.pageSize);
     f.view3D = checkBox(sheet, QStringLiteral("ck_3D") + n, QStringLiteral("3D方式"), true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DrawHistory.h"
+#include "platform/TypedText.h"
 #include "stats/detail/integerSeries.h"
 
 #include <QPointer>
@@ -186,7 +187,7 @@ private:
 
     void buildSearchSheet(QWidget* sheet);
     // Puts a typed setting under the typed-text rule of YarvSet.ini's lists.
-    void guardSetting(QWidget* editor, const QString& field);
+    void guardSetting(QWidget* editor, const QString& field, const TypedText::Rule& rule);
     QWidget* buildCurveSheet(CurveFamily& f, bool next);
     QWidget* buildBarSheet(BarFamily& f, bool next);
     void buildDistributionSheet(QWidget* sheet);

@@ -7,6 +7,7 @@
 #include "analysis/ui/WaitCursor.h"
 #include "analysis/ui/gridCommands.h"
 #include "betting/ui/BetListHost.h"
+#include "core/mainSettings.h"
 #include "core/metrics.h"
 #include "core/ui/PanelStatusBar.h"
 #include "platform/DialogService.h"
@@ -32,6 +33,9 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -176,6 +180,13 @@ void TdetailCastListFrm::buildControls()
     ED_analysis_hot1 = hotEdit(QStringLiteral("ED_analysis_hot1"), HotColdEditDefaults[0]);
     ED_analysis_hot2 = hotEdit(QStringLiteral("ED_analysis_hot2"), HotColdEditDefaults[1]);
     ED_analysis_hot3 = hotEdit(QStringLiteral("ED_analysis_hot3"), HotColdEditDefaults[2]);
+    // Counts of draws, each an Integer of none or more, as on the number-analysis tab: a number past it is not
+    // typed at all, and the status line says so.
+    for (const auto& [edit, field] : {std::pair{ED_analysis_hot1, &MainSettings::HotSpanField},
+                                      std::pair{ED_analysis_hot2, &MainSettings::HotMinField},
+                                      std::pair{ED_analysis_hot3, &MainSettings::ColdSpanField}})
+        TextEntryGuard::guard(edit, *field, FieldLimits::number(0, std::numeric_limits<qint32>::max()), m_dialogs,
+                              [this](const QString& note) { setStatus(note); });
     SBT_analysis_hot = new QToolButton(PN_analysis_hot);
     SBT_analysis_hot->setObjectName(QStringLiteral("SBT_analysis_hot"));
     SBT_analysis_hot->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));

@@ -571,9 +571,9 @@ private slots:
             << "110222" << QStringList()
             << QStringList{ConditionTexts::PassedLine.arg(4).arg(QStringLiteral("“基本过滤”页“红球和值”左框"),
                                                                  QStringLiteral("90"))};
-        // A repeated key ends the list; the line below it stays under the list.
+        // A repeated key ends the list; it and the line below it stay under the list.
         QTest::newRow("key right after") << gbkLines(head + QStringList{"模式=110222", "模式=000101", "222222"})
-                                         << "110222" << QStringList() << passed({{7, "222222"}});
+                                         << "110222" << QStringList() << passed({{6, "模式=000101"}, {7, "222222"}});
         QTest::newRow("section that is off")
             << gbkLines({"[余数模式]", "启用=No", "模式=110222", "000101"}) << "" << QStringList() << QStringList();
         QTest::newRow("a note under a section that is off")
@@ -911,12 +911,15 @@ private slots:
             << QStringList{"[余数比]", on, "方法=3"} << true
             << QStringList{QStringLiteral(
                    "[余数比]方法=3：“自定义三”页“除…余数…列表中余数比”的“排除”“保留”单选框应为1（排除）或2（保留）")};
-        // A tolerant run refuses a bound left empty or blank, where other bounds take their defaults. Empty is what
-        // the save writes of a box the user emptied, which the run names; blanks no box of digits holds.
+        // A tolerant run refuses a bound left empty, where other bounds take their defaults. Empty is what the save
+        // writes of a box the user emptied, which the run names, and blanks of either width around a number are none
+        // of it, so that blanks alone are an empty bound; between figures they are no number a box of digits holds.
         const QString tolerance = QStringLiteral("“自定义一”页“允许错误条件数(不含表达式)”");
         QTest::newRow("tolerance bounds empty or blank")
-            << QStringList{"[允许错误]", on, "最少=", "最多=　"} << true
-            << QStringList{QStringLiteral("[允许错误]最多=　：") + tolerance + QStringLiteral("右框应为整数")};
+            << QStringList{"[允许错误]", on, "最少=", "最多=　"} << true << QStringList();
+        QTest::newRow("tolerance bound with a blank inside")
+            << QStringList{"[允许错误]", on, "最少=1", "最多=1　2"} << true
+            << QStringList{QStringLiteral("[允许错误]最多=1　2：") + tolerance + QStringLiteral("右框应为整数")};
         QTest::newRow("tolerance bound of 40 digits")
             << QStringList{"[允许错误]", on, "最少=0", "最多=" + QString(40, u'9')} << true
             << QStringList{QStringLiteral("[允许错误]最多=") + QString(40, u'9') + QStringLiteral("：") + tolerance +
@@ -1154,8 +1157,8 @@ private slots:
         const qint64 line = 2 * TextBounds::MaxLineBytes;
         QByteArray lines = head;
         for (int i = 0; lines.size() < huge; ++i)
-            lines += "k" + QByteArray::number(i) + "=" + QByteArray(60, '1') + "\r\n[s" + QByteArray::number(i) +
-                     "]\r\nno key\r\n";
+            lines += "[s" + QByteArray::number(i) + "]\r\nk" + QByteArray::number(i) + "=" + QByteArray(60, '1') +
+                     "\r\nno key\r\n";
         QTest::newRow("many lines") << lines << QString("") << false << 2 * lines.size();
         QByteArray shortLines = head;
         for (int i = 0; shortLines.size() < huge; ++i)

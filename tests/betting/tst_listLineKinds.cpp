@@ -98,12 +98,17 @@ private slots:
                                        << QList<int>();
         QTest::newRow("after the list") << "1 2 4 5" << QStringList{sixTo12, "", QStringLiteral("# 完")} << all
                                         << false << QList<int>{2};
-        // A key no reader wants ends the list; the lines below it are named under the list all the same.
+        // A key no reader wants, or a repeated one, ends the list; its line and the lines below it are named under
+        // the list all the same.
         QTest::newRow("a # key holding =") << "1 2 4 5" << QStringList{QStringLiteral("#备注=去掉7"), sixTo12}
-                                           << "1 2 4 5" << false << QList<int>{1};
+                                           << "1 2 4 5" << false << QList<int>{0, 1};
         QTest::newRow("a # key after lines joined")
             << "1 2" << QStringList{"4 5", QStringLiteral("#备注=x"), "", sixTo12, QStringLiteral("; 完")} << "1 2 4 5"
-            << false << QList<int>{3, 4};
+            << false << QList<int>{1, 3, 4};
+        QTest::newRow("a repeated key") << "1 2 4 5" << QStringList{QStringLiteral("号码=7"), sixTo12} << "1 2 4 5"
+                                        << false << QList<int>{0, 1};
+        QTest::newRow("a repeated key after lines joined")
+            << "1 2" << QStringList{"4 5", QStringLiteral("  号码 = 7 ")} << "1 2 4 5" << false << QList<int>{1};
         // A comment is known by its first character after blanks of either width.
         QTest::newRow("a ; comment behind U+3000")
             << "1 2 4 5" << QStringList{QStringLiteral("\u3000;6 8"), "9 10 11 12"} << "1 2 4 5 9 10 11 12" << false

@@ -435,15 +435,20 @@ private slots:
             << QStringList{"S/on 3: # 2024", "S/on 4: 1"};
         QTest::newRow("an empty value that is no list")
             << QByteArray("[S]\r\non=\r\n100\r\nk=1\r\n") << "S/on" << "" << none << QStringList{"S/on 3: 100"};
-        // A key no reader wants (here one beginning with "#") ends the list above it, not the naming of the lines.
+        // A key no reader wants (here one beginning with "#") ends the list above it, not the naming of the lines,
+        // and its own line is named with them.
         QTest::newRow("a # key between the lines")
             << Gbk::encode(QStringLiteral("[S]\r\nk=1 2 4 5\r\n#备注=去掉7\r\n6 8 9 10 11 12\r\nl=0 1\r\n")) << "S/k"
-            << "1 2 4 5" << none << QStringList{"S/k 4: 6 8 9 10 11 12"};
+            << "1 2 4 5" << none << QStringList{QStringLiteral("S/k 3: #备注=去掉7"), "S/k 4: 6 8 9 10 11 12"};
         QTest::newRow("a list on lines, then a # key")
             << QByteArray("[S]\r\nk=1\r\n2\r\n#x=y\r\n\r\n3\r\n[T]\r\nk=4\r\n") << "S/k" << "1 2" << none
-            << QStringList{"S/k 6: 3"};
+            << QStringList{"S/k 4: #x=y", "S/k 6: 3"};
         QTest::newRow("a # key below a value that is no list")
-            << QByteArray("[S]\r\non=Yes\r\n#x=y\r\n3\r\n") << "S/on" << "Yes" << none << QStringList{"S/on 4: 3"};
+            << QByteArray("[S]\r\non=Yes\r\n#x=y\r\n3\r\n") << "S/on" << "Yes" << none
+            << QStringList{"S/on 3: #x=y", "S/on 4: 3"};
+        QTest::newRow("a long key line not kept, cut")
+            << "[S]\r\nk=1\r\n #x=" + QByteArray(100, 'y') + " \r\n" << "S/k" << "1" << none
+            << QStringList{"S/k 3: #x=" + QString(61, u'y') + QChar(0x2026)};
         // A comment is known by its first character after blanks of either width.
         QTest::newRow("a ; comment after U+3000")
             << Gbk::encode(QStringLiteral("[S]\r\nk=1 2 4 5\r\n\u3000;6 8\r\n9 10\r\nl=0\r\n")) << "S/k"
@@ -474,10 +479,13 @@ private slots:
                                             << "1" << none << QStringList{"S/k 3: 2\""};
         QTest::newRow("bracket without its end") << QByteArray("[S]\r\nk=1\r\n[2 \r\n") << "S/k"
                                                  << "1" << none << QStringList{"S/k 3: [2"};
-        // A repeated key is not kept: the line below it stays under the key kept above; a repeated section's are
-        // under none.
+        // A repeated key is not kept: it and the line below it stay under the key kept above; a repeated section's
+        // are under none.
         QTest::newRow("lines of keys not kept") << QByteArray("[S]\r\nk=1\r\nK=2\r\n3\r\n[s]\r\nk=4\r\n5\r\n") << "S/k"
-                                                << "1" << none << QStringList{"S/k 4: 3"};
+                                                << "1" << none << QStringList{"S/k 3: K=2", "S/k 4: 3"};
+        QTest::newRow("a repeated key right below a list on lines")
+            << QByteArray("[S]\r\nk=1\r\n2\r\nk=7\r\nl=3\r\n") << "S/k" << "1 2" << none
+            << QStringList{"S/k 4: k=7"};
         QTest::newRow("right below a section") << QByteArray("[S]\r\n1\r\nk=2\r\n") << "S/k" << "2" << none << none;
         QTest::newRow("before any section") << QByteArray("k=1\r\n2\r\n[S]\r\nk=3\r\n") << "S/k"
                                             << "3" << none << none;

@@ -229,6 +229,10 @@ void tst_integerSeries::transforms_data()
     QTest::newRow("run above 5") << Ints{7, 8, 2, 9} << int(TransformRun) << 5 << QString() << Ints{1, 2, 0, 1};
     QTest::newRow("big from 10") << Ints{9, 10, 11} << int(TransformBigSmall) << 10 << QString() << Ints{0, 1, 1};
     QTest::newRow("mod 4") << Ints{9, 10, 0} << int(TransformRemainder) << 4 << QString() << Ints{1, 2, 0};
+    // The least Integer by -1, which a box of the divisor takes: its remainder is 0, as for every other value.
+    QTest::newRow("mod -1") << Ints{std::numeric_limits<int>::min(), -7, 7} << int(TransformRemainder) << -1
+                            << QString() << Ints{0, 0, 0};
+    QTest::newRow("mod -3") << Ints{-7, 7} << int(TransformRemainder) << -3 << QString() << Ints{-1, 1};
     QTest::newRow("0 … 9 in 3 zones") << Ints{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << int(TransformZone) << 3 << QString()
                                       << Ints{1, 1, 1, 2, 2, 2, 3, 3, 3, 3};
     QTest::newRow("zones from the smallest")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "betting/filter/conditionFile.h"
 #include "platform/Gbk.h"
 
 #include <QFile>
@@ -8,21 +9,37 @@
 
 // Hand-written condition files (tests/data/lines) with 号码组合过滤一's list on two lines and a line of another kind
 // between or after them, as a table for the windows that read them: the file, the list read, whether it is read
-// whole, and the line named as passed over ("第N行（%1）：text", %1 the field; N as in the condition file), empty for
-// none.
+// whole, and the lines named as passed over, by their numbers in the condition file and their texts, none for none.
 inline void handWrittenListsData()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("list");
     QTest::addColumn<bool>("whole");
-    QTest::addColumn<int>("namedLine");
-    QTest::addColumn<QString>("namedText");
+    QTest::addColumn<QList<int>>("namedLines");
+    QTest::addColumn<QStringList>("namedTexts");
+    // A key no reader wants, or a repeated one, ends the list: its own line is named with the line below it.
     QTest::newRow("a # key holding = between the lines")
-        << "hash_key_in_list.txt" << "1 2 4 5" << false << 5 << QStringLiteral("6 8 9 10 11 12");
+        << "hash_key_in_list.txt" << "1 2 4 5" << false << QList<int>{4, 5}
+        << QStringList{QStringLiteral("#备注=去掉7"), QStringLiteral("6 8 9 10 11 12")};
+    QTest::newRow("a repeated key between the lines")
+        << "repeated_key_in_list.txt" << "1 2 4 5" << false << QList<int>{4, 5}
+        << QStringList{QStringLiteral("号码=7"), QStringLiteral("6 8 9 10 11 12")};
     QTest::newRow("a ; comment behind U+3000")
-        << "wide_blank_comment.txt" << "1 2 4 5 9 10 11 12" << false << 4 << QStringLiteral("\u3000;6 8");
+        << "wide_blank_comment.txt" << "1 2 4 5 9 10 11 12" << false << QList<int>{4}
+        << QStringList{QStringLiteral("\u3000;6 8")};
     QTest::newRow("U+3000 after the closing quote")
-        << "quote_wide_blank.txt" << "1 2 4 5 6 8 9 10 11 12" << true << 0 << QString();
+        << "quote_wide_blank.txt" << "1 2 4 5 6 8 9 10 11 12" << true << QList<int>() << QStringList();
+}
+
+// The warning that names those lines under the field, each number shifted by shift (a batch file's lines stand one
+// higher).
+inline QString handWrittenWarning(const QList<int>& lines, const QStringList& texts, const QString& field,
+                                  int shift = 0)
+{
+    QString warning = ConditionTexts::PassedOver;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        warning += u'\n' + ConditionTexts::PassedLine.arg(lines.at(i) + shift).arg(field, texts.at(i));
+    return warning;
 }
 
 inline QString handWrittenListPath(const QString& file)

@@ -16,14 +16,15 @@
 // plainly from the file's lines, each decoded whole, without the reader's own rules of lines: a "[…]" line is a
 // section, a line whose first character after blanks, tabs and U+3000 is ";" a comment, another line with "=" a key
 // unless it begins with "["; the first section of a name and the first key of a name in it count, of the keys wanted
-// (all without wanted). Below a key of a list (lists), up to the next key or section line, a line of only ASCII
-// digits and the separators blank, tab, U+3000, "," "，" "、" ";" "-" "/" goes on with its value (also one that ends
-// with the quote the key line's value opened and did not close, which it closes, blanks, tabs and U+3000 after it
-// aside). Below any key kept, up to the next key kept or section line, a line of blanks, tabs and U+3000 at most is
-// passed over without a word, and every other line that does not go on with a list is passed over and named with its
-// number, under that key. The lines joined, each without the blanks and tabs around it, are joined by one blank;
-// then a matching pair of quotes goes, with the blanks, tabs and U+3000 outside it. A list is named in joined when
-// it took a later line and none was passed over. Shared by tests and fuzz targets.
+// (all without wanted). Below a key of a list (lists), up to the next key or section line, a line of only ASCII digits
+// and the separators blank, tab, U+3000, "," "，" "、" ";" "-" "/" goes on with its value (also one that ends with the
+// quote the key line's value opened and did not close, which it closes, blanks, tabs and U+3000 after it aside). Below
+// any key kept, up to the next key kept or section line, a line of blanks, tabs and U+3000 at most is passed over
+// without a word, and every other line that does not go on with a list is passed over and named with its number, under
+// that key, the line of a key not kept (one not wanted, a repeated one) among them. The lines joined, each without the
+// blanks and tabs around it, are joined by one blank; then a matching pair of quotes goes, with the blanks, tabs and
+// U+3000 outside it. A list is named in joined when it took a later line and none was passed over. Shared by tests and
+// fuzz targets.
 struct JoinedValues
 {
     QHash<QString, QHash<QString, QString>> values;    // by folded section and key names
@@ -216,8 +217,14 @@ inline JoinedValues joinedValues(const QByteArray& bytes, const ProfileLookup::W
         }
         const QString name = trimmed(body.left(equals));
         const QString folded = ProfileLookup::folded(name);
-        if (!current || current->contains(folded) || (wanted && !wanted(currentSection, folded)))
+        if (!current || current->contains(folded) || (wanted && !wanted(currentSection, folded))) {
+            if (named) {
+                if (named->passed.lines.size() < ProfileLookup::PassedLinesKept)
+                    named->passed.lines.append({number, ProfileLookup::shownName(body)});
+                ++named->passed.count;
+            }
             continue;
+        }
         endNaming();
         named = Named{{{shownSection, ProfileLookup::shownName(name)}, {}, 0}, false};
         // The bytes after the first "=", a byte never inside a GBK character.

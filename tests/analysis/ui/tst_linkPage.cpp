@@ -3,7 +3,9 @@
 #include "analysis/ui/LinkPage.h"
 #include "core/linkConditions.h"
 #include "core/schemeLoading.h"
+#include "core/ui/ClickLabel.h"
 #include "platform/IniFile.h"
+#include "platform/TypedText.h"
 #include "platform/VclColor.h"
 #include "platform/ui/ExtStringGrid.h"
 #include "tests/analysis/ui/analysisWindow.h"
@@ -59,6 +61,7 @@ private slots:
     void selectorsSearch();
     void aSelectorChangeDropsEveryGroup();
     void enterRerunsTypingDoesNot();
+    void fortyDigitsKeepTheSearchAndItsReport();
     void badValue_data();
     void badValue();
     void expressionCondition();
@@ -227,6 +230,32 @@ void tst_linkPage::enterRerunsTypingDoesNot()
     value->clear();
     value->insert(QStringLiteral("-1"));
     QCOMPARE(value->text(), QString());
+}
+
+// Forty digits typed into a value box: it takes the number of its range they begin with and the status line says it
+// took no more, so that Enter searches with that number, with no box, and the report is made of the draws found.
+void tst_linkPage::fortyDigitsKeepTheSearchAndItsReport()
+{
+    auto frm = open();
+    QVERIFY(frm);
+    auto* grid = control<ExtStringGrid>(frm, QStringLiteral("ESG_Link"));
+    choose(control<QComboBox>(frm, QStringLiteral("cb_link")), Linkage::Sum);
+    choose(control<QComboBox>(frm, QStringLiteral("cb_linkO")), Linkage::Less);
+    auto* value = control<QLineEdit>(frm, QStringLiteral("ed_link"));
+    value->setFocus();
+    m_dialogs.clear();
+    QTest::keyClicks(value, u'1' + QString(39, u'0'));
+    QCOMPARE(value->text(), QStringLiteral("1000000000"));
+    QCOMPARE(frm->statusText(), TypedText::numberNotTakenMessage(QStringLiteral("号码关联的条件关联一的值"),
+                                                                 {0, 2147483647}, u"10000000000"));
+    QTest::keyClick(value, Qt::Key_Return);
+    QCOMPARE(m_dialogs.messageTexts(), QStringList());
+    // Every sum is below it: each of the ten draws, the latest with its next period.
+    QCOMPARE(grid->rowCount(), 11);
+    QCOMPARE(grid->cells(0, 10), QStringLiteral("2020010"));
+    frm->setStatusText(QString());
+    emit control<ClickLabel>(frm, QStringLiteral("LB_LinkReport"))->clicked();
+    QCOMPARE(frm->statusText(), QString());
 }
 
 void tst_linkPage::badValue_data()

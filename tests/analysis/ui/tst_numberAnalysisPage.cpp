@@ -581,17 +581,19 @@ void tst_numberAnalysisPage::pasteAHotEditRefusesIsNamedWhole_data()
     QTest::addColumn<QString>("held");
     QTest::addColumn<QString>("notice");
     const QString field = MainSettings::HotSpanField;
+    const TypedText::NumberRange counts{0, 2147483647};
     QTest::newRow("a column") << QStringLiteral("30\r\n40\r\n") << QStringLiteral("12")
-                              << TypedText::NotTakenText.arg(field, QStringLiteral("30 40"));
+                              << TypedText::numberNotTakenMessage(field, counts, u"1230 40");
     QTest::newRow("a column with an emoji") << QStringLiteral("3🎯0\r\n40") << QStringLiteral("12")
-                                            << TypedText::NotTakenText.arg(field, QStringLiteral("3🎯0 40"));
+                                            << TypedText::numberNotTakenMessage(field, counts, u"1230 40");
     QTest::newRow("a cell with an emoji and its line end")
         << QStringLiteral("3🎯0\r\n") << QStringLiteral("1230")
         << TypedText::RefusedText.arg(field, QStringLiteral("U+1F3AF（🎯）"));
 }
 
 // A paste the hot/cold edit cannot take (a blank between two values is no digit) enters nothing, and the notice
-// says that the whole text was not entered rather than naming only what GBK lacks; what it can take enters.
+// names the range of the count and what the box would have held rather than only what GBK lacks; what it can take
+// enters.
 void tst_numberAnalysisPage::pasteAHotEditRefusesIsNamedWhole()
 {
     QFETCH(QString, pasted);

@@ -4,6 +4,7 @@
 // reaches it.
 #include "analysis/groups/importedColumn.h"
 #include "analysis/ui/NumberAnalysisPage.h"
+#include "betting/filter/batchFilterFile.h"
 #include "betting/filter/conditionFile.h"
 #include "betting/filter/filterVerification.h"
 #include "betting/list/Bet.h"
@@ -508,11 +509,19 @@ void tst_fileEncodings::readAsWrittenOrRefused()
         break;
     }
     }
+    // The note is a key no reader wants: its line is named as not read, as the file holds it.
+    const QString noteLine = QStringLiteral("备注=") + Note;
     QStringList messages;
     if (refused)
         messages << refusal;
+    else if (reader == EditedFileReader::Conditions || reader == EditedFileReader::Verification)
+        messages << ConditionTexts::PassedOver + u'\n' +
+                        ConditionTexts::PassedLine.arg(5).arg(
+                            conditionFileField(QStringLiteral("红球和值"), QStringLiteral("最大")), noteLine);
     else if (reader == EditedFileReader::BatchConditions)
-        messages << QStringLiteral("条件成功载入!");
+        messages << QStringLiteral("条件成功载入!")
+                 << ConditionTexts::PassedOver + u'\n' +
+                        ConditionTexts::PassedLine.arg(4).arg(BatchFilterFields::counts(1), noteLine);
     QCOMPARE(m_dialogs.messageTexts(), messages);
 }
 

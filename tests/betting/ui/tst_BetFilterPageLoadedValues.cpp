@@ -5,6 +5,7 @@
 #include "betting/filter/conditionTable.h"
 #include "betting/filter/conditionTextFields.h"
 #include "betting/filter/conditionValues.h"
+#include "betting/filter/filterTexts.h"
 #include "betting/ui/BetFilterPage.h"
 #include "platform/Gbk.h"
 #include "platform/ProfileLookup.h"
@@ -18,6 +19,7 @@
 #include "tests/support/TestMain.h"
 #include "tests/support/ui/MainWindow.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -56,6 +58,8 @@ private slots:
     void initTestCase();
     void valuePastItsBoxIsNamedAndNotLoaded_data();
     void valuePastItsBoxIsNamedAndNotLoaded();
+    void runReadsTheBoxThatKeptItsValue_data();
+    void runReadsTheBoxThatKeptItsValue();
 
 private:
     std::unique_ptr<TempAppDir> m_dir;
@@ -142,6 +146,50 @@ void tst_BetFilterPageLoadedValues::valuePastItsBoxIsNamedAndNotLoaded()
     QCOMPARE(m_frm->statusText(), ConditionTexts::Loaded);
     QCOMPARE(m_dialogs.messageTexts(), QStringList{loadWarningText({named}, {})});
     QCOMPARE(loadedBoxText(w), before);
+}
+
+void tst_BetFilterPageLoadedValues::runReadsTheBoxThatKeptItsValue_data()
+{
+    QTest::addColumn<QString>("before"); // what 允许错误's first box held before the load
+    QTest::newRow("an emptied box") << QString();
+    QTest::newRow("a bound") << QStringLiteral("0");
+}
+
+// 最少=-1 is not loaded: the load names it, and the box keeps what it had. 过滤 then reads the box as the user sees
+// it, and a refusal quotes that, not the file's -1, which the box never held.
+void tst_BetFilterPageLoadedValues::runReadsTheBoxThatKeptItsValue()
+{
+    QFETCH(QString, before);
+    auto* least = control<QLineEdit>(m_frm.get(), QStringLiteral("ed_filter_Canerror"));
+    least->setText(before);
+    const QString name = m_dir->filePath(QStringLiteral("tolerance.txt"));
+    QFile written(name);
+    QVERIFY(written.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(written.write(Gbk::encode(QStringLiteral("[允许错误]\r\n启用=Yes\r\n最少=-1\r\n最多=3\r\n"))) > 0);
+    written.close();
+    m_dialogs.clear();
+    m_dialogs.enqueueOpenFileName(name);
+    control<QPushButton>(m_frm.get(), QStringLiteral("Btn_LoadFilter"))->click();
+    const QString field = QStringLiteral("“自定义一”页“允许错误条件数(不含表达式)”左框");
+    QCOMPARE(m_dialogs.messageTexts(),
+             QStringList{loadWarningText(
+                 {unusableFileValue(QStringLiteral("允许错误"), QStringLiteral("最少"), QStringLiteral("-1"),
+                                    TypedText::numberNotTakenMessage(field, {0, 2147483647}, u"-1"))},
+                 {})});
+    QCOMPARE(least->text(), before);
+    QCOMPARE(control<QLineEdit>(m_frm.get(), QStringLiteral("ed_filter_Canerror2"))->text(), QStringLiteral("3"));
+
+    page<BetFilterPage>(m_frm.get())->setBetList(makeBets(20));
+    m_dialogs.clear();
+    control<QPushButton>(m_frm.get(), QStringLiteral("Btn_Filter"))->click();
+    if (before.isEmpty()) {
+        QCOMPARE(m_dialogs.messageTexts(), QStringList{FilterTexts::NotAnInteger.arg(field, before)});
+        QCOMPARE(page<BetFilterPage>(m_frm.get())->betList().count(), 20);
+    } else {
+        QCOMPARE(m_dialogs.messageTexts(), QStringList());
+        QVERIFY2(m_frm->statusText().startsWith(QStringLiteral("过滤完成")), qPrintable(m_frm->statusText()));
+    }
+    control<QCheckBox>(m_frm.get(), QStringLiteral("ck_Filter_CanError"))->setChecked(false);
 }
 
 TAVRIN_TEST_MAIN(tst_BetFilterPageLoadedValues)

@@ -263,7 +263,7 @@ void tst_BetFilterPageTypedText::linesBelowAListAreJoinedOrNamed()
         QCOMPARE(m_dialogs.messages().size(), 1);
         QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
         QCOMPARE(m_dialogs.lastMessage().text,
-                 QStringLiteral("过滤条件文件中的这些行既不是键，也没有接入上面的列表，未读入：\n第8行（“自定义三”页“除…列表中的模式”框）：") +
+                 ConditionTexts::PassedOver + QStringLiteral("\n第8行（“自定义三”页“除…列表中的模式”框）：") +
                      between);
     } else {
         QCOMPARE(m_frm->statusText(), ConditionTexts::Loaded +
@@ -294,8 +294,8 @@ void tst_BetFilterPageTypedText::handWrittenListsLoadWithEveryLineNamed()
     QFETCH(QString, file);
     QFETCH(QString, list);
     QFETCH(bool, whole);
-    QFETCH(int, namedLine);
-    QFETCH(QString, namedText);
+    QFETCH(QList<int>, namedLines);
+    QFETCH(QStringList, namedTexts);
     const QString field = QStringLiteral("“自定义一”页“号码组合过滤一…号码组合”框");
     auto* edit = ctl<LongLineEdit>("ED_Cfilter2");
     edit->setText(QStringLiteral("33"));
@@ -304,13 +304,12 @@ void tst_BetFilterPageTypedText::handWrittenListsLoadWithEveryLineNamed()
     QCOMPARE(edit->text(), list);
     QCOMPARE(m_frm->statusText(), whole ? ConditionTexts::Loaded + u' ' + ConditionTexts::ReadWhole.arg(field)
                                         : ConditionTexts::Loaded);
-    if (namedText.isEmpty()) {
+    if (namedLines.isEmpty()) {
         QVERIFY(m_dialogs.messages().isEmpty());
     } else {
         QCOMPARE(m_dialogs.messages().size(), 1);
         QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
-        QCOMPARE(m_dialogs.lastMessage().text,
-                 ConditionTexts::PassedOver + u'\n' + ConditionTexts::PassedLine.arg(namedLine).arg(field, namedText));
+        QCOMPARE(m_dialogs.lastMessage().text, handWrittenWarning(namedLines, namedTexts, field));
     }
 
     const QString saved = m_dir->filePath(QStringLiteral("handWrittenSaved.txt"));

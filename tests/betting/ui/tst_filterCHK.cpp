@@ -226,7 +226,7 @@ void tst_filterCHK::checksAChosenFile()
     QCOMPARE(m_dialogs.messages().size(), 1);
     QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
     QCOMPARE(m_dialogs.lastMessage().text,
-             QStringLiteral("过滤条件文件中的这些行既不是键，也没有接入上面的列表，未读入：\n"
+             QStringLiteral("过滤条件文件中的这些行未读入（没有接入上面的列表，或是重复的、不使用的键）：\n"
                             "第3行（第1个条件的号码组合）：# 2024-05-01"));
 }
 
@@ -243,16 +243,16 @@ void tst_filterCHK::handWrittenListsAreJudgedWithEveryLineNamed()
     QFETCH(QString, file);
     QFETCH(QString, list);
     QFETCH(bool, whole);
-    QFETCH(int, namedLine);
-    QFETCH(QString, namedText);
+    QFETCH(QList<int>, namedLines);
+    QFETCH(QStringList, namedTexts);
     TFilterchkFrm* frm = open();
     QVERIFY(frm);
     const QString batch = m_dir->filePath(QStringLiteral("UserSet/handWrittenBatch.txt"));
     QVERIFY(writeHandWrittenBatchFile(file, batch));
     const QString comboField = QStringLiteral("“自定义一”页“号码组合过滤一…号码组合”框");
     const QString groupField = QStringLiteral("第1个条件的号码组合");
-    for (const auto& [path, field, line] : {std::tuple{handWrittenListPath(file), comboField, namedLine},
-                                            std::tuple{batch, groupField, namedLine - 1}}) {
+    for (const auto& [path, field, shift] :
+         {std::tuple{handWrittenListPath(file), comboField, 0}, std::tuple{batch, groupField, -1}}) {
         m_dialogs.clear();
         in<QLineEdit>(frm, "Edit1")->setText(path);
         in<QPushButton>(frm, "BitBtn2")->click();
@@ -260,13 +260,12 @@ void tst_filterCHK::handWrittenListsAreJudgedWithEveryLineNamed()
         const QString result = in<QLabel>(frm, "LB_Result")->text();
         QVERIFY2(result.startsWith(QStringLiteral("总过滤条件数：1　")), qPrintable(result));
         QCOMPARE(result.endsWith(u'\n' + ConditionTexts::ReadWhole.arg(field)), whole);
-        if (namedText.isEmpty()) {
+        if (namedLines.isEmpty()) {
             QVERIFY(m_dialogs.messages().isEmpty());
         } else {
             QCOMPARE(m_dialogs.messages().size(), 1);
             QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
-            QCOMPARE(m_dialogs.lastMessage().text,
-                     ConditionTexts::PassedOver + u'\n' + ConditionTexts::PassedLine.arg(line).arg(field, namedText));
+            QCOMPARE(m_dialogs.lastMessage().text, handWrittenWarning(namedLines, namedTexts, field, shift));
         }
     }
 }

@@ -200,7 +200,7 @@ private slots:
             QCOMPARE(shown[i].icon, DialogService::Icon::Error);
         }
         QVERIFY(shown.last().text.endsWith(QStringLiteral("2004088:02-10-19-22-24-32-14")));
-        QCOMPARE(frm->statusText(), Stopped);
+        QCOMPARE(frm->statusText(), Stopped + QStringLiteral("出错行之前的2期开奖数据已导入。"));
         // The lines before the bad one are stored and shown; nothing from the bad line on.
         QCOMPARE(host.storedDraws(), (std::vector<DrawRecord>{DrawA, DrawB}));
         QCOMPARE(host.reloads, 1);
@@ -215,8 +215,22 @@ private slots:
         QVERIFY(writeFile(path, "x\r\n2004089:01-05-07-08-30-33-01\r\n"));
         importFile(host, frm.get(), path);
         QVERIFY(host.fakeDialogs().lastMessage().text.startsWith(QStringLiteral("第1行记录的格式不正确!")));
+        QCOMPARE(frm->statusText(), Stopped + QStringLiteral("未导入任何开奖数据。"));
         QCOMPARE(host.storedDraws(), std::vector<DrawRecord>{DrawA});
         QCOMPARE(host.reloads, 0);
+    }
+
+    // A period on two lines is one draw, which the later line changed: the count is of the draws that went in.
+    void stopAfterARepeatedPeriodCountsItOnce()
+    {
+        FakeDrawEditorHost host(std::vector<DrawRecord>{});
+        std::unique_ptr<TInOutFrm> frm(DrawCommands::openImportWindow(host));
+        const QString path = filePath(QStringLiteral("repeated.txt"));
+        QVERIFY(writeFile(path, "2004088:01-02-03-04-05-06-07\r\n2004088:02-10-19-22-24-32-14\r\n"
+                                "2004089:01-05-07-08-30-33-01\r\n2004090:01-05\r\n"));
+        importFile(host, frm.get(), path);
+        QCOMPARE(frm->statusText(), Stopped + QStringLiteral("出错行之前的2期开奖数据已导入。"));
+        QCOMPARE(host.storedDraws(), (std::vector<DrawRecord>{DrawA, DrawB}));
     }
 
     void exportWindow()

@@ -472,23 +472,25 @@ void tst_MainFrm::typedSettingsReadBack_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("held"); // null: the paste is cut where a value ends
     QTest::addColumn<int>("limit");    // the most bytes the edit takes
-    // The own order is one of the 33 reds; the others as much as a settings read gives back.
+    QTest::addColumn<QString>("field"); // a box of one number, which takes no such paste and names its range
+    // The own order is one of the 33 reds; the counts are Integers of no draws or more.
     const int order = int(FieldLimits::RedListBytes);
-    const int setting = int(ProfileLookup::MaxValueBytes);
+    const int count = int(FieldLimits::IntegerBytes);
     const QString fits = QStringLiteral("01 ").repeated(40).trimmed();
     QTest::newRow("own order") << "ed_redfb_SelfSort" << QStringLiteral("01 ").repeated(1000) << "FB" << "SS"
-                               << QString() << order;
-    QTest::newRow("own order, fits") << "ed_redfb_SelfSort" << fits << "FB" << "SS" << fits << order;
+                               << QString() << order << QString();
+    QTest::newRow("own order, fits") << "ed_redfb_SelfSort" << fits << "FB" << "SS" << fits << order << QString();
     QTest::newRow("own order, a column") << "ed_redfb_SelfSort" << QStringLiteral("3\r\n2\r\n1\r\n") << "FB"
-                                         << "SS" << QStringLiteral("3 2 1") << order;
+                                         << "SS" << QStringLiteral("3 2 1") << order << QString();
     QTest::newRow("frequency draws, two-byte") << "ed_analysis_frq" << QStringLiteral("１２ ").repeated(1000) << "FT"
-                                               << "V" << QString() << setting;
+                                               << "V" << QString() << count << MainSettings::FrequencyDrawsField;
     QTest::newRow("hot span") << "ED_analysis_hot1" << QStringLiteral("9").repeated(3000) << "HC" << "H1"
-                              << QString() << setting;
+                              << QString() << count << MainSettings::HotSpanField;
 }
 
 // What a user pastes into an edit whose text the settings file keeps is what the file gives back: a paste past the
-// limit is taken up to the last value that fits whole (a single longer value not at all), with a status note.
+// limit is taken up to the last value that fits whole (a single longer value not at all), with a status note; a box
+// of one number takes none of a paste that would leave it no number of its range, and a notice names the range.
 void tst_MainFrm::typedSettingsReadBack()
 {
     QFETCH(QString, edit);
@@ -497,6 +499,7 @@ void tst_MainFrm::typedSettingsReadBack()
     QFETCH(QString, key);
     QFETCH(QString, held);
     QFETCH(int, limit);
+    QFETCH(QString, field);
     writeSettings(m_real->path(), {"[ExitBox]", "Show=1"});
     auto frm = openReal();
     QVERIFY(frm);
@@ -509,7 +512,12 @@ void tst_MainFrm::typedSettingsReadBack()
     QTest::keySequence(line, QKeySequence::Paste);
     const QString taken = line->text().trimmed();
     QVERIFY(Gbk::encode(taken).size() <= limit);
-    if (held.isNull()) {
+    if (!field.isEmpty()) {
+        QCOMPARE(taken, before);
+        QCOMPARE(m_dialogs.messageTexts(),
+                 QStringList{TypedText::numberNotTakenMessage(field, {0, 2147483647}, pasted)});
+        m_dialogs.clear();
+    } else if (held.isNull()) {
         QVERIFY2(frm->statusText().contains(QString::number(limit)), qPrintable(frm->statusText()));
         // Never a piece of a value: a single longer value is not taken at all.
         if (taken == before)

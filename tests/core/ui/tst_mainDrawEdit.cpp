@@ -260,7 +260,8 @@ private slots:
         QTest::mouseClick(frm->findChild<QPushButton*>(QStringLiteral("Btn_Inport")), Qt::LeftButton);
         QCOMPARE(f->dialogs.messages().size(), 2);
         QVERIFY(f->dialogs.lastMessage().text.startsWith(QStringLiteral("第3行记录的格式不正确!")));
-        QCOMPARE(frm->statusText(), QStringLiteral("导入过程因错误停止，请检查开奖数据文件!"));
+        QCOMPARE(frm->statusText(),
+                 QStringLiteral("导入过程因错误停止，请检查开奖数据文件!出错行之前的2期开奖数据已导入。"));
         QCOMPARE(f->termLines().mid(40), (QStringList{QStringLiteral("2003041"), QStringLiteral("2003042")}));
     }
 

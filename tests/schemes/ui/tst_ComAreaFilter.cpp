@@ -619,8 +619,9 @@ void tst_ComAreaFilter::saveAndLoad()
     QCOMPARE(m_dialogs.messages().size(), 2);
     QCOMPARE(m_dialogs.messages().first().text, QStringLiteral("条件成功载入!"));
     QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
-    QCOMPARE(m_dialogs.lastMessage().text, QStringLiteral("过滤条件文件中的这些行既不是键，也没有接入上面的列表，未读入：\n"
-                                                          "第4行（第1个条件的号码组合）：01 02 03 # 2024-05-01"));
+    QCOMPARE(m_dialogs.lastMessage().text,
+             QStringLiteral("过滤条件文件中的这些行未读入（没有接入上面的列表，或是重复的、不使用的键）：\n"
+                            "第4行（第1个条件的号码组合）：01 02 03 # 2024-05-01"));
     QCOMPARE(m_window->conditions(),
              (std::vector<BatchCondition>{{QStringLiteral("01 02 03 04 05 06"), QStringLiteral("1")}}));
     QCOMPARE(gridStatus(), QStringLiteral("当前条件数：1"));
@@ -639,8 +640,8 @@ void tst_ComAreaFilter::handWrittenListsLoadWithEveryLineNamed()
     QFETCH(QString, file);
     QFETCH(QString, list);
     QFETCH(bool, whole);
-    QFETCH(int, namedLine);
-    QFETCH(QString, namedText);
+    QFETCH(QList<int>, namedLines);
+    QFETCH(QStringList, namedTexts);
     open(3);
     const QString path = m_dir->filePath(QStringLiteral("handWritten.txt"));
     QVERIFY(writeHandWrittenBatchFile(file, path));
@@ -651,14 +652,13 @@ void tst_ComAreaFilter::handWrittenListsLoadWithEveryLineNamed()
     QCOMPARE(m_dialogs.messages().first().text, QStringLiteral("条件成功载入!"));
     QCOMPARE(gridStatus(), whole ? QStringLiteral("当前条件数：1 第1个条件的号码组合在文件中写成了多行，已整个读入")
                                  : QStringLiteral("当前条件数：1"));
-    if (namedText.isEmpty()) {
+    if (namedLines.isEmpty()) {
         QCOMPARE(m_dialogs.messages().size(), 1);
     } else {
         QCOMPARE(m_dialogs.messages().size(), 2);
         QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
         QCOMPARE(m_dialogs.lastMessage().text,
-                 ConditionTexts::PassedOver + u'\n' +
-                     ConditionTexts::PassedLine.arg(namedLine - 1).arg(QStringLiteral("第1个条件的号码组合"), namedText));
+                 handWrittenWarning(namedLines, namedTexts, QStringLiteral("第1个条件的号码组合"), -1));
     }
 }
 

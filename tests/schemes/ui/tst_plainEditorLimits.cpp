@@ -195,6 +195,7 @@ void tst_plainEditorLimits::pasteEntersUpToTheFieldsLimit_data()
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("taken");
     QTest::addColumn<bool>("cut");
+    QTest::addColumn<bool>("number"); // a box of one number: past its limit, it names its range instead
 
     const QString name = QStringLiteral("一二三四五六七八九十"); // 20 bytes
     const QString reds = redsJoined(QStringLiteral("、"));       // 130 bytes
@@ -211,6 +212,7 @@ void tst_plainEditorLimits::pasteEntersUpToTheFieldsLimit_data()
         QString most;  // a text of the limit's length, which enters whole
         QString past;  // a text past it
         QString taken; // what the text past it leaves in the editor
+        bool number = false;
     };
     const QString redsPast = reds + QStringLiteral("、01");
     const QString countsPast = countsJoined() + QStringLiteral("、00");
@@ -227,9 +229,9 @@ void tst_plainEditorLimits::pasteEntersUpToTheFieldsLimit_data()
         {"batch", "ED_ComArea", BatchFilterFields::NewNumbers, redLimit, reds, redsPast, reds},
         {"batch", "ED_Count", BatchFilterFields::NewCounts, countLimit, countsJoined(), countsPast, countsJoined()},
         {"batch", "ed_minCanError", BatchFilterFields::ToleranceMin, integerLimit, QStringLiteral("2147483647"),
-         QStringLiteral("21474836470"), QString()},
+         QStringLiteral("21474836470"), QString(), true},
         {"batch", "ED_MaxCanerror", BatchFilterFields::ToleranceMax, integerLimit, QStringLiteral("2147483647"),
-         QStringLiteral("21474836470"), QString()},
+         QStringLiteral("21474836470"), QString(), true},
         {"streak", "Edit2", StreakTexts::CountsField, countLimit, countsJoined(), countsPast, countsJoined()},
         {"export", "CB_Rmark", BetTexts::ExportRedSeparatorLabel, int(FieldLimits::SeparatorChoiceBytes),
          QStringLiteral(",逗号,逗"), QStringLiteral(",逗号,逗号"), QString()},
@@ -242,19 +244,20 @@ void tst_plainEditorLimits::pasteEntersUpToTheFieldsLimit_data()
         {"detail", "ed_AnalysisList", NumberGroupField, redLimit, reds, redsPast, reds},
         {"analysis", "ED_Link_List", QStringLiteral("号码关联的号码组合"), redLimit, reds, redsPast, reds},
         {"filter", "CB_SelfYL", QString(), integerLimit, QStringLiteral("2147483647"), QStringLiteral("21474836470"),
-         QString()},
+         QString(), true},
     };
     for (const Editor& e : editors) {
         QVERIFY2(TypedText::gbkBytes(e.most) == e.limit, e.editor);
         QTest::addRow("%s %s at its limit", e.window, e.editor)
-            << e.window << e.editor << e.field << e.limit << e.most << e.most << false;
+            << e.window << e.editor << e.field << e.limit << e.most << e.most << false << e.number;
         QTest::addRow("%s %s past its limit", e.window, e.editor)
-            << e.window << e.editor << e.field << e.limit << e.past << e.taken << true;
+            << e.window << e.editor << e.field << e.limit << e.past << e.taken << true << e.number;
     }
 }
 
 // Every plain editor that feeds a file takes a paste up to what its field means, whole; past it, the values that
-// fit (a text of one line: nothing) and the cut's note naming the field and its limit.
+// fit (a text of one line: nothing) and the cut's note naming the field and its limit, or, for a box of one number
+// whose number is past its range too, the notice naming the range.
 void tst_plainEditorLimits::pasteEntersUpToTheFieldsLimit()
 {
     QFETCH(QString, window);
@@ -264,6 +267,7 @@ void tst_plainEditorLimits::pasteEntersUpToTheFieldsLimit()
     QFETCH(QString, pasted);
     QFETCH(QString, taken);
     QFETCH(bool, cut);
+    QFETCH(bool, number);
     QWidget* frm = openWindow(window);
     QVERIFY(frm);
     auto* w = control<QWidget>(frm, editor);
@@ -285,7 +289,8 @@ void tst_plainEditorLimits::pasteEntersUpToTheFieldsLimit()
     QTest::keySequence(w, QKeySequence::Paste);
     QCOMPARE(text(), taken);
     QVERIFY(TypedText::gbkBytes(text()) <= limit);
-    const QString note = (taken.isEmpty() ? TypedText::CutText : TypedText::CutListText).arg(field).arg(limit);
+    const QString note = number ? TypedText::numberNotTakenMessage(field, {0, 2147483647}, pasted)
+                                : (taken.isEmpty() ? TypedText::CutText : TypedText::CutListText).arg(field).arg(limit);
     QCOMPARE(noted(frm, note), cut);
     // The note is the only word: nothing else was refused.
     if (!cut)

@@ -301,30 +301,31 @@ void tst_DetailInteger::clearedBoxStaysEmptyWhileTyping_data()
     QTest::addColumn<QString>("choices"); // the transform choice that enables the box, or none
     QTest::addColumn<int>("choice");
     QTest::addColumn<QString>("fallback");
+    QTest::addColumn<bool>("negative"); // whether the box's range has negatives (a page, a zone count has none)
     QTest::newRow("个数") << "CB_QS3"
-                          << "" << 0 << "15";
+                          << "" << 0 << "15" << false;
     QTest::newRow("下期个数") << "CB_QS4"
-                              << "" << 0 << "15";
+                              << "" << 0 << "15" << false;
     QTest::newRow("连续") << "CB_lx1"
-                          << "RG_1" << 4 << "5";
+                          << "RG_1" << 4 << "5" << true;
     QTest::newRow("大小") << "CB_DX1"
-                          << "RG_1" << 5 << "5";
+                          << "RG_1" << 5 << "5" << true;
     QTest::newRow("余数") << "CB_YS1"
-                          << "RG_1" << 6 << "5";
+                          << "RG_1" << 6 << "5" << true;
     QTest::newRow("区间") << "CB_QJ1"
-                          << "RG_1" << 7 << "5";
+                          << "RG_1" << 7 << "5" << false;
     QTest::newRow("下期连续") << "CB_LX2"
-                              << "RG_2" << 4 << "5";
+                              << "RG_2" << 4 << "5" << true;
     QTest::newRow("下期大小") << "CB_DX2"
-                              << "RG_2" << 5 << "5";
+                              << "RG_2" << 5 << "5" << true;
     QTest::newRow("下期余数") << "CB_YS2"
-                              << "RG_2" << 6 << "5";
+                              << "RG_2" << 6 << "5" << true;
     QTest::newRow("下期区间") << "CB_QJ2"
-                              << "RG_2" << 7 << "5";
+                              << "RG_2" << 7 << "5" << false;
     QTest::newRow("期数") << "CB_QS1"
-                          << "" << 0 << "30";
+                          << "" << 0 << "30" << false;
     QTest::newRow("下期期数") << "CB_QS2"
-                              << "" << 0 << "30";
+                              << "" << 0 << "30" << false;
 }
 
 // Select all, BackSpace, then a number: the box shows what was typed; a box left empty gets its fallback back.
@@ -334,6 +335,7 @@ void tst_DetailInteger::clearedBoxStaysEmptyWhileTyping()
     QFETCH(QString, choices);
     QFETCH(int, choice);
     QFETCH(QString, fallback);
+    QFETCH(bool, negative);
     TDetailIntegerFrm* frm = open({3, 5, 3, 5, 3, 6, 3, 5, 1, 2, 4, 7, 8, 9, 10, 11, 12, 3, 5}, QStringLiteral("3 5"));
     if (!choices.isEmpty())
         control<RadioGroup>(frm, choices)->setItemIndex(choice);
@@ -352,7 +354,8 @@ void tst_DetailInteger::clearedBoxStaysEmptyWhileTyping()
         QCOMPARE(edit->text(), typed);
     };
     for (const QString& typed :
-         {QStringLiteral("40"), QStringLiteral("-1"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("4")}) {
+         {QStringLiteral("40"), negative ? QStringLiteral("-1") : QStringLiteral("10"), QStringLiteral("5"),
+          QStringLiteral("1"), QStringLiteral("4")}) {
         retype(typed);
         if (QTest::currentTestFailed())
             return;
@@ -455,16 +458,25 @@ void tst_DetailInteger::curvePaging()
 void tst_DetailInteger::unreadablePageSizeShowsTheLastPage_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::newRow("emptied") << "";
-    QTest::newRow("no number") << "x";
-    QTest::newRow("past an Integer") << "99999999999";
+    QTest::addColumn<QString>("held");   // what the box takes of it
+    QTest::addColumn<QString>("notice"); // on the status line, for the key it did not take
+    const QString field = QStringLiteral("走势曲线图的期数");
+    const TypedText::NumberRange pages{0, 2147483647};
+    QTest::newRow("emptied") << "" << "" << QString();
+    QTest::newRow("no number") << "x" << "" << TypedText::numberNotTakenMessage(field, pages, u"x");
+    // The page of its first nine digits shows every point; the digit past an Integer is not taken.
+    QTest::newRow("past an Integer") << "99999999999" << "999999999"
+                                     << TypedText::numberNotTakenMessage(field, pages, u"9999999999");
 }
 
 // While 期数 holds no number the curves show the fallback's page of 30 from the last point, as the trackbar says,
-// and the box keeps what is typed until it is left.
+// and the box keeps what is typed until it is left. A key that would leave it no number of its range is not taken,
+// and the status line says so: the box never holds what it would replace by the fallback once left.
 void tst_DetailInteger::unreadablePageSizeShowsTheLastPage()
 {
     QFETCH(QString, typed);
+    QFETCH(QString, held);
+    QFETCH(QString, notice);
     std::vector<int> values;
     for (int i = 0; i < 40; ++i)
         values.push_back(i % 7);
@@ -477,18 +489,24 @@ void tst_DetailInteger::unreadablePageSizeShowsTheLastPage()
     edit->setFocus();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
+    frm->setStatusText(0, QString());
     QTest::keyClicks(edit, typed);
-    QCOMPARE(edit->text(), typed);
+    QCOMPARE(edit->text(), held);
+    QCOMPARE(frm->statusText(0), notice);
+    QVERIFY(m_dialogs.messages().isEmpty());
     auto* track = control<QSlider>(frm, QStringLiteral("TB_1"));
-    QCOMPARE(track->maximum(), 11);
-    QCOMPARE(track->value(), 11);
+    const double first = held.isEmpty() ? 11.0 : 1.0;
+    if (held.isEmpty()) {
+        QCOMPARE(track->maximum(), 11);
+        QCOMPARE(track->value(), 11);
+    }
     for (const char* name : {"CT_1", "CT_1A"}) {
         const Chart::Axis& axis = control<ChartView>(frm, QLatin1String(name))->data().bottomAxis;
-        QCOMPARE(axis.min, 11.0);
+        QCOMPARE(axis.min, first);
         QCOMPARE(axis.max, 40.0);
     }
     emit edit->editingFinished();
-    QCOMPARE(edit->text(), QStringLiteral("30"));
+    QCOMPARE(edit->text(), held.isEmpty() ? QStringLiteral("30") : held);
     QCOMPARE(control<ChartView>(frm, QStringLiteral("CT_1"))->data().bottomAxis.max, 40.0);
 }
 
@@ -620,36 +638,44 @@ void tst_DetailInteger::typedTextsReadBack_data()
 {
     QTest::addColumn<QString>("edit"); // a QLineEdit, or a QComboBox, which takes the keys itself
     QTest::addColumn<QString>("pasted");
-    QTest::addColumn<QString>("held"); // empty: the paste is cut where a value ends
+    QTest::addColumn<QString>("held"); // null: the paste is cut where a value ends
     QTest::addColumn<QString>("note"); // what the status line says of a cut
+    QTest::addColumn<QString>("refused"); // the notice of a box of one number that takes none of the paste
     QString values;
     for (int v = 1000; v < 1500; ++v)
         values += QString::number(v) + u' ';
     const auto cut = [](const QString& field) { return TypedText::CutListText.arg(field).arg(2047); };
     QTest::newRow("500 values into the listed numbers")
-        << "ED_ZD2" << values.trimmed() << QString() << cut(QStringLiteral("下期走势曲线的指定"));
-    QTest::newRow("300 values fit") << "ED_ZD2" << values.left(1499) << values.left(1499) << QString();
-    QTest::newRow("listed numbers, two-byte")
-        << "ed_zd1" << QStringLiteral("１２，").repeated(1000) << QString() << cut(QStringLiteral("走势曲线图的指定"));
-    QTest::newRow("listed numbers, a column") << "ed_zd1" << QStringLiteral("1\r\n5\r\n9\r\n") << "1 5 9" << QString();
+        << "ED_ZD2" << values.trimmed() << QString() << cut(QStringLiteral("下期走势曲线的指定")) << QString();
+    QTest::newRow("300 values fit") << "ED_ZD2" << values.left(1499) << values.left(1499) << QString() << QString();
+    QTest::newRow("listed numbers, two-byte") << "ed_zd1" << QStringLiteral("１２，").repeated(1000) << QString()
+                                              << cut(QStringLiteral("走势曲线图的指定")) << QString();
+    QTest::newRow("listed numbers, a column")
+        << "ed_zd1" << QStringLiteral("1\r\n5\r\n9\r\n") << "1 5 9" << QString() << QString();
+    // A box of one number takes no list, nor a number past its range, and names its range.
+    const TypedText::NumberRange pages{0, 2147483647};
+    const TypedText::NumberRange integers{-2147483648LL, 2147483647};
     QTest::newRow("500 values into the curves' draw count")
-        << "CB_QS1" << values.trimmed() << QString() << cut(QStringLiteral("走势曲线图的期数"));
+        << "CB_QS1" << values.trimmed() << "" << QString()
+        << TypedText::numberNotTakenMessage(QStringLiteral("走势曲线图的期数"), pages, values.trimmed());
     QTest::newRow("a cell with its line end into the bars' draw count")
-        << "CB_QS4" << QStringLiteral("40\r\n") << "40" << QString();
+        << "CB_QS4" << QStringLiteral("40\r\n") << "40" << QString() << QString();
     QTest::newRow("a parameter, one value too long")
-        << "CB_LX2" << QStringLiteral("7").repeated(3000) << ""
-        << TypedText::CutText.arg(QStringLiteral("下期走势曲线的连续")).arg(2047);
-    QTest::newRow("a parameter with an emoji") << "CB_YS1" << QStringLiteral("1🎯2") << "12" << QString();
+        << "CB_LX2" << QStringLiteral("7").repeated(3000) << "" << QString()
+        << TypedText::numberNotTakenMessage(QStringLiteral("下期走势曲线的连续"), integers, QString(3000, u'7'));
+    QTest::newRow("a parameter with an emoji") << "CB_YS1" << QStringLiteral("1🎯2") << "12" << QString() << QString();
 }
 
 // What a user pastes into an edit of the window is taken up to the last value that fits whole, with a note on the
-// status line, and it is what the edit holds when the window opens again.
+// status line, or, in a box of one number, whole or not at all, and it is what the edit holds when the window opens
+// again.
 void tst_DetailInteger::typedTextsReadBack()
 {
     QFETCH(QString, edit);
     QFETCH(QString, pasted);
     QFETCH(QString, held);
     QFETCH(QString, note);
+    QFETCH(QString, refused);
     const auto lineOf = [&edit](TDetailIntegerFrm* frm) {
         if (auto* line = frm->findChild<QLineEdit*>(edit))
             return line;
@@ -661,9 +687,12 @@ void tst_DetailInteger::typedTextsReadBack()
     editor->setEnabled(true);
     line->clear();
     QGuiApplication::clipboard()->setText(pasted);
+    m_dialogs.clear();
     QTest::keySequence(editor, QKeySequence::Paste);
     if (!note.isEmpty())
         QCOMPARE(frm->statusText(0), note);
+    if (!refused.isEmpty())
+        QCOMPARE(m_dialogs.messageTexts(), QStringList{refused});
     if (held.isNull()) {
         QVERIFY(Gbk::encode(line->text()).size() <= ProfileLookup::MaxValueBytes);
         QVERIFY(Gbk::encode(line->text()).size() > ProfileLookup::MaxValueBytes - 10);
