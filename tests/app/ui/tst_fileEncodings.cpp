@@ -510,18 +510,19 @@ void tst_fileEncodings::readAsWrittenOrRefused()
     }
     }
     // The note is a key no reader wants: its line is named as not read, as the file holds it.
-    const QString noteLine = QStringLiteral("备注=") + Note;
+    const QString note = QStringLiteral("备注=") + Note;
+    const qint64 line = noteLine(text);
     QStringList messages;
     if (refused)
         messages << refusal;
     else if (reader == EditedFileReader::Conditions || reader == EditedFileReader::Verification)
         messages << ConditionTexts::PassedOver + u'\n' +
-                        ConditionTexts::PassedLine.arg(5).arg(
-                            conditionFileField(QStringLiteral("红球和值"), QStringLiteral("最大")), noteLine);
+                        ConditionTexts::PassedLine.arg(line).arg(
+                            conditionFileField(QStringLiteral("红球和值"), QStringLiteral("最大")), note);
     else if (reader == EditedFileReader::BatchConditions)
         messages << QStringLiteral("条件成功载入!")
                  << ConditionTexts::PassedOver + u'\n' +
-                        ConditionTexts::PassedLine.arg(4).arg(BatchFilterFields::counts(1), noteLine);
+                        ConditionTexts::PassedLine.arg(line).arg(BatchFilterFields::counts(1), note);
     QCOMPARE(m_dialogs.messageTexts(), messages);
 }
 
