@@ -100,8 +100,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Gbk::LineReader reader(trickle, bounds);
         reader.readAs(encoding);
         QStringList read;
+        // Decoded as the readers decode a UTF-16 file's lines: a U+FEFF that begins a line is text (fromUtf8 would
+        // drop it).
         while (reader.next(line))
-            read.append(QString::fromUtf8(line));
+            read.append(Gbk::decode(line, Gbk::Encoding::Utf8));
         FUZZ_CHECK("line-reader-utf16", reader.damage() == found && (found || encoding.readable),
                    QStringLiteral("stopped at line %1, the whole bytes at %2")
                        .arg(reader.damage() ? reader.damage()->line : 0)
