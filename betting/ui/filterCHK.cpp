@@ -183,6 +183,9 @@ void TFilterchkFrm::BitBtn2Click()
             m_dialogs.message(this, VerificationTexts::ErrorCaption, warning, DialogService::Icon::Warning);
     };
     if (result.ended) {
+        // The summary of the run before counted another file's rows: beside these it would contradict their verdicts
+        // (a "×" shown, "错误：0" said). A run that ended sums up nothing.
+        LB_Result->setText(VerificationTexts::ResultStart);
         m_dialogs.message(this, VerificationTexts::ErrorCaption, result.errorText, DialogService::Icon::Warning);
         nameUnusable();
         return;

@@ -3,6 +3,7 @@
 // and says it once. And every writer of a file the user keeps leaves the old file byte for byte when the write fails
 // at any point (a write, the flush, the commit) or the user made the file read-only, names the file and the cause
 // once, and says no success.
+#include "analysis/gridExport.h"
 #include "analysis/groups/numberAnalysis.h"
 #include "betting/betTexts.h"
 #include "betting/filter/batchFilterFile.h"
@@ -13,11 +14,13 @@
 #include "core/DrawStore.h"
 #include "core/onlineUpdate.h"
 #include "core/schemeLoading.h"
+#include "core/ui/InOut.h"
 #include "core/ui/main.h"
 #include "core/ui/mainTexts.h"
 #include "core/writeProblem.h"
 #include "platform/AtomicFile.h"
 #include "platform/TextWriting.h"
+#include "platform/ui/ExtStringGrid.h"
 #include "schemes/batch/KilledBetsWriter.h"
 #include "schemes/matrix/matrixLayout.h"
 #include "schemes/schemeFiles.h"
@@ -34,6 +37,7 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QToolButton>
 #include <QDir>
 #include <QtTest>
 
@@ -59,6 +63,8 @@ enum class Writer {
     ListExport,            // the bet list's formatted export
     DeletedBets,           // the bets a list command removed, temp/Deleted.txt
     KilledBets,            // the bets the batch filter removed, temp/Killed.txt
+    DrawsExport,           // 导出 of the draws' text
+    GridExport,            // an analysis grid's export (Ctrl+S), here 号码概率's
 };
 
 using Stage = AtomicFile::Stage;
@@ -99,6 +105,8 @@ const KeptFile KeptFiles[] = {
     {"list export", Writer::ListExport, "export.txt"},
     {"Deleted.txt", Writer::DeletedBets, "temp/Deleted.txt"},
     {"Killed.txt", Writer::KilledBets, "temp/Killed.txt"},
+    {"draws export", Writer::DrawsExport, "draws.txt"},
+    {"grid export", Writer::GridExport, "rate.txt"},
 };
 
 std::vector<DrawRecord> twoDraws()
@@ -390,6 +398,35 @@ QStringList tst_writersWithinBounds::runWriter(Writer writer, const TempAppDir& 
             return {QStringLiteral("not written")};
         problem = written.first().first().toString();
         break;
+    }
+    case Writer::DrawsExport: {
+        auto frm = openMainWindow(dir, m_dialogs, m_launcher);
+        if (!frm || !m_dialogs.messages().isEmpty())
+            return QStringList{QStringLiteral("start: ")} + m_dialogs.messageTexts();
+        showQuietly(*frm);
+        QTest::mouseClick(frm->findChild<QToolButton*>(QStringLiteral("BitBtn2")), Qt::LeftButton);
+        auto* window = frm->findChild<TInOutFrm*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!window)
+            return {QStringLiteral("no export window")};
+        m_dialogs.enqueueSaveFileName(appDir + QStringLiteral("draws.txt"));
+        const auto failing = failWrites();
+        QTest::mouseClick(control<QPushButton>(window, QStringLiteral("Btn_Export")), Qt::LeftButton);
+        return m_dialogs.messageTexts();
+    }
+    case Writer::GridExport: {
+        auto frm = openMainWindow(dir, m_dialogs, m_launcher);
+        if (!frm || !m_dialogs.messages().isEmpty())
+            return QStringList{QStringLiteral("start: ")} + m_dialogs.messageTexts();
+        showQuietly(*frm);
+        const QString path = appDir + QStringLiteral("rate.txt");
+        m_dialogs.enqueueSaveFileName(path, 0);
+        // The export asks before it replaces a file, with OK and Cancel.
+        m_dialogs.enqueueAnswer(DialogService::Ok);
+        const auto failing = failWrites();
+        QTest::keyClick(control<ExtStringGrid>(frm, QStringLiteral("ESG_Rate")), Qt::Key_S, Qt::ControlModifier);
+        told = m_dialogs.messageTexts();
+        told.removeAll(ExportOverwriteQuestion(path));
+        return told;
     }
     }
     return problem.isEmpty() ? QStringList() : QStringList{problem};

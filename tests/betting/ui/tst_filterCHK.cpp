@@ -282,16 +282,18 @@ void tst_filterCHK::reportsWhatStopsARun()
     const QString summary = result->text();
     QCOMPARE(summary, QStringLiteral("总过滤条件数：1　　正确：0　　错误：1"));
 
-    // A bound that is not a whole number: the rows so far stay, the summary too.
-    path->setText(saveConditions({"ck_sum16", "20", "40", "ck_Sum", "6O", "100"}));
+    // A bound that is not a whole number: the rows so far stay, and the summary of the file before goes, as its
+    // counts would contradict them (a "√" beside "正确：0").
+    path->setText(saveConditions({"ck_sum16", "0", "66", "ck_Sum", "6O", "100"}));
     in<QPushButton>(frm, "BitBtn2")->click();
     QCOMPARE(m_dialogs.messages().size(), 1);
     QCOMPARE(m_dialogs.lastMessage().caption, QStringLiteral("出错提示"));
     QCOMPARE(m_dialogs.lastMessage().icon, DialogService::Icon::Warning);
     QVERIFY(m_dialogs.lastMessage().text.contains(QStringLiteral("6O")));
-    QCOMPARE(result->text(), summary);
+    QCOMPARE(result->text(), VerificationTexts::ResultStart);
     QCOMPARE(grid->rowCount(), 3);
     QCOMPARE(grid->cells(1, 1), QStringLiteral("首尾和值"));
+    QCOMPARE(grid->cells(6, 1), VerificationTexts::Met);
     QCOMPARE(grid->cells(0, 2), QStringLiteral("2"));
     QVERIFY(grid->cells(1, 2).isEmpty());
 
