@@ -254,7 +254,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK("condition-key-lines", keyedResult.joined.isEmpty() && keyedResult.passedOver.count <= 2 * keys,
                QStringLiteral("%1 keys, %2 named").arg(keys).arg(keyedResult.passedOver.count));
     for (const QString& line : keyedResult.passedOver.named) {
-        const QString text = line.mid(line.lastIndexOf(u'：') + 1);
+        QString text = line.mid(line.lastIndexOf(u'：') + 1);
+        // A long line is named by its beginning and "…" (ProfileLookup::shownName).
+        if (text.endsWith(u'…'))
+            text.chop(1);
         FUZZ_CHECK("condition-key-lines", text == QStringLiteral("#备注=7") || ProfileLookup::isListLine(text), line);
     }
 
