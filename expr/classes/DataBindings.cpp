@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <cerrno>
+
 namespace expr::bind {
 
 namespace {
@@ -437,8 +439,12 @@ std::vector<Class> DataBindings()
                            [](void* o, const std::string& path, int32_t type) {
                                QFile file(FileNameOf(path));
                                QByteArray bytes;
-                               if (!file.open(QIODevice::ReadOnly) || !ReadWholeFile(file, FileValue::String, bytes))
-                                   throw EInOutError(std::string(msg::InOutError) + "2");
+                               errno = 0;
+                               if (!file.open(QIODevice::ReadOnly))
+                                   throw EFileError(FileFailureText(msg::CannotOpenFile, path, errno));
+                               errno = 0;
+                               if (!ReadWholeFile(file, FileValue::String, bytes))
+                                   throw EFileError(WithSystemCause(msg::StreamReadError, errno ? errno : EIO));
                                param(o).set(Value::fromBytes(bytes.toStdString()), type);
                            }),
           Method<0>("Clear", [](void* o) { param(o).set(Value::makeNull(), param(o).dataType); }),

@@ -1,5 +1,10 @@
 #include "expr/value/EngineErrors.h"
 
+#include "expr/value/FileBytes.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
 #include <cstring>
 
 namespace expr {
@@ -15,6 +20,9 @@ std::string WithSystemCause(std::string text, int error)
 
 std::string FileFailureText(const char* text, const std::string& path, int error)
 {
+    // Qt refuses to open a folder by its own check, which leaves the system no error to tell.
+    if (error == 0 && QFileInfo(FileNameOf(path)).isDir())
+        error = EISDIR;
     return WithSystemCause(std::string(text) + " \"" + path + "\"", error);
 }
 

@@ -225,6 +225,37 @@ private slots:
         QCOMPARE(s.errorOf(script.arg(file)), error);
     }
 
+    // A file a script class cannot read says why, in the engine's words with the system's, through the member call.
+    void fileReadNamesItsCause_data()
+    {
+        QTest::addColumn<QString>("script"); // %1: the file
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("told");
+        const QString missing = QStringLiteral("Cannot open file \"%1\". No such file or directory");
+        const QString folder = QStringLiteral("Cannot open file \"%1\". Is a directory");
+        const QString list = QStringLiteral("L := [TStringList].Create; X := L.LoadFromFile(\"%1\")");
+        const QString stream = QStringLiteral("M := [TMemoryStream].Create; X := M.LoadFromFile(\"%1\")");
+        const QString param = QStringLiteral("P := [TParam].Create(0, 1); X := P.LoadFromFile(\"%1\", 1)");
+        QTest::newRow("TStringList, missing") << list << QStringLiteral("none.txt") << missing;
+        QTest::newRow("TMemoryStream, missing") << stream << QStringLiteral("none.txt") << missing;
+        QTest::newRow("TParam, missing") << param << QStringLiteral("none.txt") << missing;
+        QTest::newRow("TParam, a folder") << param << QStringLiteral("folder") << folder;
+        QTest::newRow("TFileStream.Create, missing")
+            << QStringLiteral("F := [TFileStream].Create(\"%1\", 0)") << QStringLiteral("none.txt") << missing;
+    }
+    void fileReadNamesItsCause()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, name);
+        QFETCH(QString, told);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+        const QString path = dir.filePath(name);
+        Scripts s;
+        s.set->SetFileFuncs(true);
+        QCOMPARE(s.errorOf(script.arg(path)), told.arg(path));
+    }
+
     void listsAndCollections()
     {
         Scripts s;
