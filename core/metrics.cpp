@@ -60,17 +60,17 @@ int MaxOfInts(std::span<const int> values)
     return result;
 }
 
-int ZoneOfNumber(int rangeSize, int number, int zoneCount)
+int ZoneOfNumber(qint64 rangeSize, qint64 number, int zoneCount)
 {
     if (zoneCount < 1 || number < 1 || number > rangeSize)
         return 0;
-    const int q = rangeSize / zoneCount;
-    const int r = rangeSize % zoneCount;
-    const int smallZones = zoneCount - r;
-    const int inSmallZones = smallZones * q;
+    const qint64 q = rangeSize / zoneCount;
+    const qint64 r = rangeSize % zoneCount;
+    const qint64 smallZones = zoneCount - r;
+    const qint64 inSmallZones = smallZones * q;
     if (number <= inSmallZones)
-        return (number - 1) / q + 1;
-    return smallZones + (number - inSmallZones - 1) / (q + 1) + 1;
+        return int((number - 1) / q + 1);
+    return int(smallZones + (number - inSmallZones - 1) / (q + 1) + 1);
 }
 
 int ComputeAC(std::span<const int> numbers)

@@ -39,8 +39,9 @@ int PrimeSumOfReds(std::span<const int> reds);
 int TailSumOfReds(std::span<const int> reds);
 
 // Numbers 1 … rangeSize cut into zoneCount consecutive zones, the remainder going to the high zones;
-// the zone (1 … zoneCount) holding number, 0 when number lies outside 1 … rangeSize or zoneCount < 1.
-int ZoneOfNumber(int rangeSize, int number, int zoneCount);
+// the zone (1 … zoneCount) holding number, 0 when number lies outside 1 … rangeSize or zoneCount < 1. In 64 bits: a
+// series of Integers may span 2^32 values.
+int ZoneOfNumber(qint64 rangeSize, qint64 number, int zoneCount);
 
 // Distinct absolute differences of all pairs, minus 5; defined for at most six numbers (more are ignored).
 int ComputeAC(std::span<const int> numbers);

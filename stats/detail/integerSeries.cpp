@@ -209,8 +209,12 @@ std::vector<int> TransformValues(std::span<const int> values, int transform, int
             derived.push_back(IsPrimeNumber(v) ? 1 : 0);
         break;
     case TransformAmplitude:
-        for (std::size_t i = 0; i < values.size(); ++i)
-            derived.push_back(i == 0 ? values[i] : std::abs(values[i] - values[i - 1]));
+        // In 64 bits: two Integers far apart differ by more than an Integer holds, which the curve shows as the
+        // largest one.
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const qint64 step = i == 0 ? values[i] : std::abs(qint64(values[i]) - values[i - 1]);
+            derived.push_back(int(std::min<qint64>(step, std::numeric_limits<int>::max())));
+        }
         break;
     case TransformOmission: {
         // Position of each value's last occurrence: the gap since then is what a counter per value, raised
@@ -243,7 +247,8 @@ std::vector<int> TransformValues(std::span<const int> values, int transform, int
         break;
     case TransformZone:
         for (int v : values)
-            derived.push_back(min == NoNonNegative ? 0 : ZoneOfNumber(max - min + 1, v - min + 1, parameter));
+            derived.push_back(min == NoNonNegative ? 0
+                                                   : ZoneOfNumber(qint64(max) - min + 1, qint64(v) - min + 1, parameter));
         break;
     case TransformListed: {
         QSet<int> listed;

@@ -225,6 +225,11 @@ void tst_integerSeries::transforms_data()
     QTest::newRow("odd/even") << Ints{0, 1, 2, 3} << int(TransformOddEven) << 5 << QString() << Ints{0, 1, 0, 1};
     QTest::newRow("prime") << Ints{0, 1, 2, 9, 11} << int(TransformPrime) << 5 << QString() << Ints{0, 0, 1, 0, 1};
     QTest::newRow("amplitude") << Ints{5, 2, 7} << int(TransformAmplitude) << 5 << QString() << Ints{5, 3, 5};
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    // A step from one end of the Integer to the other is more than an Integer holds: the largest one.
+    QTest::newRow("amplitude across the Integer")
+        << Ints{most, least, least, -1} << int(TransformAmplitude) << 5 << QString() << Ints{most, most, 0, most};
     QTest::newRow("omission") << Ints{4, 6, 4, 4, 6} << int(TransformOmission) << 5 << QString() << Ints{0, 1, 1, 0, 2};
     QTest::newRow("run above 5") << Ints{7, 8, 2, 9} << int(TransformRun) << 5 << QString() << Ints{1, 2, 0, 1};
     QTest::newRow("big from 10") << Ints{9, 10, 11} << int(TransformBigSmall) << 10 << QString() << Ints{0, 1, 1};
@@ -235,6 +240,8 @@ void tst_integerSeries::transforms_data()
     QTest::newRow("mod -3") << Ints{-7, 7} << int(TransformRemainder) << -3 << QString() << Ints{-1, 1};
     QTest::newRow("0 … 9 in 3 zones") << Ints{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << int(TransformZone) << 3 << QString()
                                       << Ints{1, 1, 1, 2, 2, 2, 3, 3, 3, 3};
+    QTest::newRow("zones over the whole Integer")
+        << Ints{0, most, least, 1} << int(TransformZone) << 2 << QString() << Ints{1, 2, 0, 1};
     QTest::newRow("zones from the smallest")
         << Ints{10, 12, 15} << int(TransformZone) << 2 << QString() << Ints{1, 1, 2};
     QTest::newRow("listed") << Ints{1, 2, 3} << int(TransformListed) << 5 << QStringLiteral("1,3") << Ints{1, 0, 1};
