@@ -132,14 +132,9 @@ bool ProfileLookup::isCommentLine(QStringView line)
 
 QStringView ProfileLookup::unquoted(QStringView value)
 {
-    qsizetype begin = 0;
-    qsizetype end = value.size();
-    while (begin < end && isAnyBlank(value[begin]))
-        ++begin;
-    while (end > begin && isAnyBlank(value[end - 1]))
-        --end;
-    if (end - begin >= 2 && value[begin] == value[end - 1] && (value[begin] == u'"' || value[begin] == u'\''))
-        return value.sliced(begin + 1, end - begin - 2);
+    const QStringView inner = numberText(value);
+    if (inner.size() >= 2 && inner.front() == inner.back() && (inner.front() == u'"' || inner.front() == u'\''))
+        return inner.sliced(1, inner.size() - 2);
     return value;
 }
 

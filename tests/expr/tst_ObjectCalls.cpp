@@ -97,6 +97,13 @@ public:
 // The script classes that write files, each over the file at path.
 enum class ScriptFileWrite { StringList, MemoryStream, FileStreamCreate, FileStreamWrite };
 
+// The file name in dir, where a folder named "folder" stands too.
+QString fileBesideAFolder(const QTemporaryDir& dir, const QString& name)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("folder"));
+    return dir.filePath(name);
+}
+
 // The script of the write over the file %1.
 QString scriptFileWrite(ScriptFileWrite kind)
 {
@@ -249,8 +256,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, told);
         QTemporaryDir dir;
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
-        const QString path = dir.filePath(name);
+        const QString path = fileBesideAFolder(dir, name);
         Scripts s;
         s.set->SetFileFuncs(true);
         QCOMPARE(s.errorOf(script.arg(path)), told.arg(path));
@@ -425,8 +431,7 @@ private slots:
         QFETCH(int, error);
         QFETCH(QString, told);
         QTemporaryDir dir;
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
-        const QString path = dir.filePath(name);
+        const QString path = fileBesideAFolder(dir, name);
         Scripts s;
         s.set->SetFileFuncs(true);
         std::shared_ptr<void> failing;

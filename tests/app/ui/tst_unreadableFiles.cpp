@@ -359,6 +359,8 @@ private:
     // Starts the streak analysis of the file named in its window and waits for its end.
     void runStreak(QWidget* window);
     int importedColumn();
+    // The imported column of the analysis grid, a value a draw.
+    QStringList importedValues();
 
     QTemporaryDir m_files;
     std::unique_ptr<TempAppDir> m_dir;
@@ -423,6 +425,15 @@ void tst_unreadableFiles::cleanup()
 int tst_unreadableFiles::importedColumn()
 {
     return in<ExtStringGrid>(m_frm.get(), "ESG_Detail")->findColumnGroup(ImportedColumnTitle);
+}
+
+QStringList tst_unreadableFiles::importedValues()
+{
+    const ExtStringGrid* analysis = in<ExtStringGrid>(m_frm.get(), "ESG_Detail");
+    QStringList values;
+    for (int row = 1; row < analysis->rowCount(); ++row)
+        values << analysis->cells(importedColumn(), row);
+    return values;
 }
 
 QWidget* tst_unreadableFiles::windowOf(ChosenFileReader reader)
@@ -534,10 +545,7 @@ void tst_unreadableFiles::refusedAndNothingChanges()
     QStringList before = shownState(window);
     const QString list = betPage()->betList().toText();
     const int undoPoints = betPage()->undoHistory().pointCount();
-    ExtStringGrid* analysis = in<ExtStringGrid>(m_frm.get(), "ESG_Detail");
-    QStringList imported;
-    for (int row = 1; row < analysis->rowCount(); ++row)
-        imported << analysis->cells(importedColumn(), row);
+    const QStringList imported = importedValues();
     m_frm->setStatusText(QStringLiteral("before"));
 
     {
@@ -600,8 +608,7 @@ void tst_unreadableFiles::refusedAndNothingChanges()
     QCOMPARE(after, before);
     QCOMPARE(betPage()->betList().toText(), list);
     QCOMPARE(betPage()->undoHistory().pointCount(), undoPoints);
-    for (int row = 1; row < analysis->rowCount(); ++row)
-        QCOMPARE(analysis->cells(importedColumn(), row), imported.value(row - 1));
+    QCOMPARE(importedValues(), imported);
 }
 
 void tst_unreadableFiles::runStreak(QWidget* window)
@@ -674,10 +681,7 @@ void tst_unreadableFiles::emptyOrOtherKindRefusedByName()
     QStringList before = reader == ChosenFileReader::Verification ? opened : shownState(window);
     const QString list = betPage()->betList().toText();
     const int undoPoints = betPage()->undoHistory().pointCount();
-    ExtStringGrid* analysis = in<ExtStringGrid>(m_frm.get(), "ESG_Detail");
-    QStringList imported;
-    for (int row = 1; row < analysis->rowCount(); ++row)
-        imported << analysis->cells(importedColumn(), row);
+    const QStringList imported = importedValues();
     m_frm->setStatusText(QStringLiteral("before"));
 
     const QString path = m_files.filePath(QString::fromUtf8(QTest::currentDataTag()) + QStringLiteral(".txt"));
@@ -716,8 +720,8 @@ void tst_unreadableFiles::emptyOrOtherKindRefusedByName()
             break;
         case ChosenFileReader::ImportedColumn:
             // The file's last line against the last of the three draws.
-            QCOMPARE(analysis->cells(importedColumn(), 2), QStringLiteral("01-02-03-04-05-06+07"));
-            QCOMPARE(analysis->cells(importedColumn(), 3), QStringLiteral("03-09-14-20-27-33+09"));
+            QCOMPARE(importedValues().value(1), QStringLiteral("01-02-03-04-05-06+07"));
+            QCOMPARE(importedValues().value(2), QStringLiteral("03-09-14-20-27-33+09"));
             QCOMPARE(m_frm->statusText(), ImportedColumnDoneStatus);
             break;
         default:
@@ -754,8 +758,7 @@ void tst_unreadableFiles::emptyOrOtherKindRefusedByName()
     }
     QCOMPARE(m_frm->statusText(), status);
     QCOMPARE(after, before);
-    for (int row = 1; row < analysis->rowCount(); ++row)
-        QCOMPARE(analysis->cells(importedColumn(), row), imported.value(row - 1));
+    QCOMPARE(importedValues(), imported);
 }
 
 // What a start finds in place of one of the program's own files.

@@ -114,6 +114,17 @@ std::vector<DrawRecord> twoDraws()
     return {{2020001, 1, 2, 3, 4, 5, 6, 1}, {2020002, 7, 8, 9, 10, 11, 12, 2}};
 }
 
+// What a kept file holds before the write: longer than anything the writers write here, so that no part of a write
+// could pass for it.
+const QByteArray KeptBytes = "; kept\r\n" + QByteArray(4000, 'k') + "\r\n";
+
+// The files beside path whose names hold its name: the file itself, and any fresh one a write left.
+QStringList namesBeside(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.dir().entryList(QDir::Files | QDir::Hidden).filter(info.fileName());
+}
+
 } // namespace
 
 class tst_writersWithinBounds : public QObject
@@ -216,8 +227,7 @@ void tst_writersWithinBounds::failedWriteKeepsTheOldFile()
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(file);
     QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    // Longer than anything the writers write here: no part of a write could pass for it.
-    const QByteArray before = "; kept\r\n" + QByteArray(4000, 'k') + "\r\n";
+    const QByteArray before = KeptBytes;
     writeFileBytes(path, before);
     m_dialogs.clear();
     m_dialogs.setDefaultAnswer(DialogService::Yes);
@@ -230,8 +240,7 @@ void tst_writersWithinBounds::failedWriteKeepsTheOldFile()
     m_failWrites = nullptr;
     QCOMPARE(told, QStringList{QStringLiteral("文件无法写入（%1）：").arg(writeFailureCause(error)) + path});
     QCOMPARE(fileBytes(path), before);
-    const QFileInfo info(path);
-    QCOMPARE(info.dir().entryList(QDir::Files | QDir::Hidden).filter(info.fileName()), QStringList{info.fileName()});
+    QCOMPARE(namesBeside(path), QStringList{QFileInfo(path).fileName()});
 }
 
 void tst_writersWithinBounds::protectedFileIsLeftAlone_data()
@@ -253,7 +262,7 @@ void tst_writersWithinBounds::protectedFileIsLeftAlone()
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(file);
     QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    const QByteArray before = "; kept\r\n" + QByteArray(4000, 'k') + "\r\n";
+    const QByteArray before = KeptBytes;
     writeFileBytes(path, before);
     const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther;
     QVERIFY(QFile::setPermissions(path, readOnly));
@@ -266,8 +275,7 @@ void tst_writersWithinBounds::protectedFileIsLeftAlone()
     QCOMPARE(told, QStringList{QStringLiteral("文件无法写入（没有写入权限）：") + path});
     QCOMPARE(fileBytes(path), before);
     QCOMPARE(QFile::permissions(path), readOnly);
-    const QFileInfo info(path);
-    QCOMPARE(info.dir().entryList(QDir::Files | QDir::Hidden).filter(info.fileName()), QStringList{info.fileName()});
+    QCOMPARE(namesBeside(path), QStringList{QFileInfo(path).fileName()});
 }
 
 QStringList tst_writersWithinBounds::runWriter(Writer writer, const TempAppDir& dir)

@@ -68,6 +68,9 @@ private:
     QString filtered();
     void save(const QString& path);
     void load(const QString& path);
+    // The conditions saved as name with 余数模式 holding 000101 110222, then written again by an editor in UTF-8 with
+    // patterns in their place, and loaded with every other condition off; the editor of 余数模式.
+    LongLineEdit* loadedAsAnEditorSavedIt(const QString& name, const QString& patterns);
 
     std::unique_ptr<TempAppDir> m_dir;
     FakeDialogService m_dialogs;
@@ -129,6 +132,29 @@ LongLineEdit* tst_BetFilterPageTypedText::remainderSequences()
     auto* edit = ctl<LongLineEdit>("ED_Filter_Rmode2");
     edit->clear();
     edit->setFocus();
+    return edit;
+}
+
+LongLineEdit* tst_BetFilterPageTypedText::loadedAsAnEditorSavedIt(const QString& name, const QString& patterns)
+{
+    auto* edit = remainderSequences();
+    edit->setText(QStringLiteral("000101 110222"));
+    const QString path = m_dir->filePath(name);
+    QFile::remove(path);
+    save(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    QString text = Gbk::decode(file.readAll());
+    file.close();
+    text.replace(QStringLiteral("000101 110222"), patterns);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0)
+        return nullptr;
+    file.close();
+
+    untickAll();
+    edit->clear();
+    load(path);
     return edit;
 }
 
@@ -575,23 +601,8 @@ void tst_BetFilterPageTypedText::numberBoxRefusesTypedKeysOnTheStatusLine()
 void tst_BetFilterPageTypedText::charactersGbkLacksAreSavedInUtf8()
 {
     const QString patterns = QStringLiteral("000101 \uBC29 110222");
-    auto* edit = remainderSequences();
-    edit->setText(QStringLiteral("000101 110222"));
-    const QString path = m_dir->filePath(QStringLiteral("utf8.txt"));
-    QFile::remove(path);
-    save(path);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QString text = Gbk::decode(file.readAll());
-    file.close();
-    text.replace(QStringLiteral("000101 110222"), patterns);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text.toUtf8());
-    file.close();
-
-    untickAll();
-    edit->clear();
-    load(path);
+    LongLineEdit* edit = loadedAsAnEditorSavedIt(QStringLiteral("utf8.txt"), patterns);
+    QVERIFY(edit);
     QVERIFY(ctl<QCheckBox>("ck_Filter_Rmode2")->isChecked());
     QCOMPARE(edit->text(), patterns);
 
@@ -614,23 +625,8 @@ void tst_BetFilterPageTypedText::charactersGbkLacksAreSavedInUtf8()
 void tst_BetFilterPageTypedText::brokenBytesAreNamedAtSaveAndTheEditorsKeepThem()
 {
     const QString broken = QStringLiteral("000101 \uFFFD 110222");
-    auto* edit = remainderSequences();
-    edit->setText(QStringLiteral("000101 110222"));
-    const QString path = m_dir->filePath(QStringLiteral("broken.txt"));
-    QFile::remove(path);
-    save(path);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QString text = Gbk::decode(file.readAll());
-    file.close();
-    text.replace(QStringLiteral("000101 110222"), broken);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text.toUtf8());
-    file.close();
-
-    untickAll();
-    edit->clear();
-    load(path);
+    LongLineEdit* edit = loadedAsAnEditorSavedIt(QStringLiteral("broken.txt"), broken);
+    QVERIFY(edit);
     QVERIFY(ctl<QCheckBox>("ck_Filter_Rmode2")->isChecked());
     QCOMPARE(edit->text(), broken);
 
