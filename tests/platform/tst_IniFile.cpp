@@ -699,6 +699,23 @@ private slots:
             << "1" << Gbk::encode(QStringLiteral("[Area1]\r\nName=前三\r\naCount=1\r\n"));
         QTest::newRow("broken bytes kept as read") << QByteArray("[Area1]\r\nName=\x81 x\r\n") << "aCount"
                                                    << "1" << QByteArray("[Area1]\r\nName=\x81 x\r\naCount=1\r\n");
+        // An editor's UTF-16 is never written again, nor mixed with GBK: left alone while its lines stay, else written
+        // as any text is.
+        QTest::newRow("UTF-16LE with a value GBK lacks, written again as it was") << utf16FileBytes(emoji) << "Name"
+                                                                                  << "前三😀" << utf16FileBytes(emoji);
+        QTest::newRow("UTF-16BE with a value GBK lacks, another key")
+            << utf16FileBytes(emoji, true) << "aCount"
+            << "1" << mark + (emoji + QStringLiteral("aCount=1\r\n")).toUtf8();
+        QTest::newRow("UTF-16LE that GBK holds, another key")
+            << utf16FileBytes(QStringLiteral("[Area1]\r\nName=前三\r\n")) << "aCount"
+            << "1" << Gbk::encode(QStringLiteral("[Area1]\r\nName=前三\r\naCount=1\r\n"));
+        // 瘢逗 (F1 A3 B6 BA) is also UTF-8 of a code point no one assigned: read as GBK, and written so.
+        const QString foreign = QStringLiteral("[Area1]\r\nName=瘢逗\r\n");
+        QTest::newRow("GBK that is also UTF-8, another key")
+            << Gbk::encode(foreign) << "aCount"
+            << "1" << Gbk::encode(foreign + QStringLiteral("aCount=1\r\n"));
+        QTest::newRow("a value of GBK that is also UTF-8") << QByteArray("[Area1]\r\nName=x\r\n") << "Name"
+                                                           << "瘢逗" << Gbk::encode(foreign);
     }
 
     void savesSoThatTheFileReadsBack()
