@@ -325,6 +325,36 @@ private slots:
         }
     }
 
+    // A file an editor saved in UTF-8 or UTF-16 is held by every reader as UTF-8: a whole read bounds a value's UTF-8
+    // bytes, as the look-up of the condition files and the readers at start do, not the GBK it would take (球 is three
+    // bytes in UTF-8, two in GBK).
+    void wholeValueIsBoundedInTheFilesEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("fits");
+        const qsizetype most = ProfileLookup::MaxWholeValueBytes / 3;
+        for (const bool past : {false, true}) {
+            const QString text = QStringLiteral("[S]\r\nK=") + QString(most + (past ? 1 : 0), QChar(0x7403)) +
+                                 QStringLiteral("\r\nL=1\r\n");
+            const char* where = past ? "past the bound" : "at the bound";
+            QTest::addRow("UTF-8, %s", where) << text.toUtf8() << !past;
+            QTest::addRow("UTF-16LE, %s", where) << utf16FileBytes(text) << !past;
+            QTest::addRow("UTF-16BE, %s", where) << utf16FileBytes(text, true) << !past;
+        }
+    }
+    void wholeValueIsBoundedInTheFilesEncoding()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, fits);
+        const QString file = writeFileBytes(path(QStringLiteral("whole-encoded.ini")), bytes);
+        const IniFile ini(file);
+        QVERIFY(!ini.damage());
+        QCOMPARE(ini.readWholeString(QStringLiteral("S"), QStringLiteral("K")).has_value(), fits);
+        QCOMPARE(ini.readString(QStringLiteral("S"), QStringLiteral("L")), QStringLiteral("1"));
+        const ProfileLookup lookup(file, nullptr, ProfileLookup::Values::Whole);
+        QCOMPARE(!lookup.longValue().has_value(), fits);
+    }
+
     // What is written after "=", counted in GBK: a read gives the value whole up to 2047 of them.
     void writtenValueBytes_data()
     {
