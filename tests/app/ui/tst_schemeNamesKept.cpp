@@ -445,43 +445,55 @@ void tst_schemeNamesKept::managerSaveKeepsTheNames_data()
     for (const SchemeSet& set : SchemeSets) {
         QTest::addRow("%s, intervals", set.name) << &set << "N24";
         QTest::addRow("%s, matrices", set.name) << &set << "N23";
+        QTest::addRow("%s, expressions", set.name) << &set << "N26";
     }
 }
 
-// 保存 over the first scheme (for the intervals, with new numbers in its first zone) writes the file whole again:
-// every scheme keeps its name, the one saved its new content, each other line as it stood, in GBK where GBK holds
-// them, else in UTF-8 behind a mark; the lists show them whole after a restart.
+// 保存 over the first scheme (the intervals with new numbers in its first zone, the expressions with a new expression)
+// writes the file whole again: every scheme keeps its name, the one saved its new content, each other line as it
+// stood, in GBK where GBK holds them, else in UTF-8 behind a mark; the lists show them whole after a restart.
 void tst_schemeNamesKept::managerSaveKeepsTheNames()
 {
     QFETCH(const SchemeSet*, set);
     QFETCH(QString, item);
     writeSchemeFiles(*set);
     const bool intervals = item == u"N24";
+    const bool matrices = item == u"N23";
     start();
     QDialog* manager = openManager(qPrintable(item));
     QVERIFY(manager);
-    auto* box =
-        manager->findChild<QComboBox*>(intervals ? QStringLiteral("CB_AreaScheme") : QStringLiteral("CB_HLTScheme"));
-    choose(box, 0);
-    QCOMPARE(box->currentText(), intervals ? set->areas[0] : set->matrices[0]);
-    if (intervals) {
-        QCOMPARE(manager->findChild<QLineEdit*>(QStringLiteral("ZoneNameEdit1"))->text(), set->zone);
-        manager->findChild<QLineEdit*>(QStringLiteral("ZoneNumberEdit1"))->setText(QStringLiteral("30 31"));
+    QString file;
+    QString saved;
+    QStringList told;
+    if (intervals || matrices) {
+        auto* box = manager->findChild<QComboBox*>(intervals ? QStringLiteral("CB_AreaScheme")
+                                                             : QStringLiteral("CB_HLTScheme"));
+        choose(box, 0);
+        QCOMPARE(box->currentText(), intervals ? set->areas[0] : set->matrices[0]);
+        if (intervals) {
+            QCOMPARE(manager->findChild<QLineEdit*>(QStringLiteral("ZoneNameEdit1"))->text(), set->zone);
+            manager->findChild<QLineEdit*>(QStringLiteral("ZoneNumberEdit1"))->setText(QStringLiteral("30 31"));
+        }
+        file = intervals ? SchemeLoading::AreasFile : SchemeLoading::MatrixFile;
+        // The choice stored is the scheme the analysis tab's box names: none of the intervals (the file chose none),
+        // which is stored as -1; the first of the matrices.
+        saved = withLine(intervals ? m_areaText : m_matrixText, QStringLiteral("idx=0"),
+                         intervals ? QStringLiteral("idx=-1") : QStringLiteral("idx=1"));
+        if (intervals)
+            saved = withLine(saved, QStringLiteral("aNo1=1 2 3"), QStringLiteral("aNo1=30 31"));
+        told << (intervals ? SchemeTexts::AreaOverwriteQuestion
+                           : SchemeTexts::matrixOverwriteQuestion(set->matrices[0]));
+    } else {
+        manager->findChild<QLineEdit*>(QStringLiteral("Ed_Expression"))->setText(QStringLiteral("9+1"));
+        manager->findChild<QLineEdit*>(QStringLiteral("Ed_Name"))->setText(set->expressions[0]);
+        file = SchemeLoading::ExpressionFile;
+        saved = withLine(m_expressionText, QStringLiteral("Exp1=1+1"), QStringLiteral("Exp1=9+1"));
+        told << QStringLiteral("已有同名的表达式存在，是否覆盖？");
     }
     m_dialogs.clear();
     manager->findChild<QPushButton*>(QStringLiteral("Btn_Save"))->click();
-    const QString file = intervals ? SchemeLoading::AreasFile : SchemeLoading::MatrixFile;
-    // The choice stored is the scheme the analysis tab's box names: none of the intervals (the file chose none), which
-    // is stored as -1; the first of the matrices.
-    QString saved = withLine(intervals ? m_areaText : m_matrixText, QStringLiteral("idx=0"),
-                             intervals ? QStringLiteral("idx=-1") : QStringLiteral("idx=1"));
-    if (intervals)
-        saved = withLine(saved, QStringLiteral("aNo1=1 2 3"), QStringLiteral("aNo1=30 31"));
-    const QString question =
-        intervals ? SchemeTexts::AreaOverwriteQuestion : SchemeTexts::matrixOverwriteQuestion(set->matrices[0]);
-    QStringList told{question};
     told << noticeOf(m_frm->state().AppDir + file, saved, *set);
-    if (!intervals)
+    if (matrices)
         told << SchemeTexts::MatrixSavedMessage;
     QCOMPARE(fileBytes(path(file)), writtenBytes(saved, *set));
     QCOMPARE(m_dialogs.messageTexts(), told);
@@ -496,8 +508,11 @@ void tst_schemeNamesKept::managerSaveKeepsTheNames()
         QCOMPARE(schemes.AreaSchemes[1].aName[0], set->zone);
         if (set->areas.size() > 1)
             QCOMPARE(schemes.AreaSchemes[2].aNo[0], QStringLiteral("4 5 6"));
-    } else {
+    } else if (matrices) {
         QCOMPARE(itemsOf(control<QComboBox>(m_frm.get(), QStringLiteral("CB_Analysis_SelfHLT"))), set->matrices);
+    } else {
+        QCOMPARE(itemsOf(control<QComboBox>(m_frm.get(), QStringLiteral("CB_Analysis_Expression"))), set->expressions);
+        QCOMPARE(schemes.Expressions.value(0), QStringLiteral("9+1"));
     }
 }
 
