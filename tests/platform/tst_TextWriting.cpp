@@ -81,7 +81,7 @@ private slots:
 
     // The one writer of a text file: GBK where GBK holds the text and its reader gives the bytes back as the text,
     // else UTF-8 behind a byte order mark, so that no character is lost; nothing written when the file's lines are
-    // these already; a file that was GBK, or new, and is now UTF-8 is named once.
+    // these already; a file that was GBK or UTF-16, or new, and is now UTF-8 is named once.
     void savesEachTextSoThatItReadsBack_data()
     {
         QTest::addColumn<QByteArray>("before"); // "missing": no file
