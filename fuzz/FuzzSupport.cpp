@@ -100,7 +100,17 @@ bool writableText(const QString& value)
     const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
     if (!value.isEmpty() && (blank(value.front()) || blank(value.back())))
         return false;
-    return !value.contains(u'\r') && !value.contains(u'\n') && Gbk::decode(Gbk::encode(value)) == value;
+    if (value.contains(u'\r') || value.contains(u'\n'))
+        return false;
+    // Every character a read can give is written whole (GBK, else UTF-8): only a lone half of a pair, which no read
+    // gives, has no bytes of its own.
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i].isHighSurrogate() && i + 1 < value.size() && value[i + 1].isLowSurrogate())
+            ++i;
+        else if (value[i].isSurrogate())
+            return false;
+    }
+    return true;
 }
 
 QByteArray heldBytes(const QByteArray& bytes)

@@ -40,8 +40,8 @@ QByteArray bytesOf(const uint8_t* data, size_t size);
 bool checking(const char* property);
 [[noreturn]] void fail(const char* property, const QString& detail);
 
-// A value a settings file gives back exactly as written: no blanks around it (a reader trims them), no line
-// break and only characters GBK has.
+// A value a settings file gives back exactly as written (saveUserText keeps every character): no blanks around it
+// (a reader trims them), no line break and no lone half of a pair.
 bool writableText(const QString& value);
 
 // The bytes a reader of lines or digits takes of a file: a UTF-16 text's as UTF-8 (Gbk::Utf16Device, a broken unit

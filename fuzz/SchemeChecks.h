@@ -52,8 +52,8 @@ inline QString matrixDifference(const std::vector<HLTFilter>& a, const std::vect
     return QString();
 }
 
-// Every text of the lists can be written to a scheme file as it is (GBK, one line); the others change on
-// the way, as the file format demands.
+// Every text of the lists can be written to a scheme file as it is (every character, on one line); the others change
+// on the way, as the file format demands.
 inline bool writableSchemes(const UserSchemes& schemes)
 {
     for (const ComAreaFilter& a : schemes.AreaSchemes) {

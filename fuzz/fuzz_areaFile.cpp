@@ -1,8 +1,9 @@
 // The interval schemes' file, read in one pass straight into the schemes: it gives what looking each key up
 // by the settings-file rules gives, section Area1, Area2, … up to the first without a name or a zone, with the
-// names, zone names and number lists whole.
+// names, zone names and number lists whole; and a choice written into it leaves every scheme as it was.
 #include "core/schemeLoading.h"
 #include "fuzz/FuzzSupport.h"
+#include "platform/IniFile.h"
 #include "platform/ProfileLookup.h"
 
 #include <QDir>
@@ -74,5 +75,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK("area-file-choice", outcome.used == expected.used,
                QStringLiteral("choice %1, looked up %2").arg(outcome.used).arg(expected.used));
     FUZZ_CHECK("area-file-choice", outcome.found == (got.size() > 1), QStringLiteral("found"));
+
+    // A choice on the analysis tab writes its one entry through the one writer, whatever encoding the file was read
+    // in (UTF-16, GBK whose bytes pass for UTF-8, names GBK lacks): the file loads the same schemes again.
+    IniFile chosen(path);
+    chosen.writeInteger(QStringLiteral("Used"), QStringLiteral("idx"), 1);
+    if (!chosen.save())
+        fuzz::fail("area-file-choice-saved", chosen.refusal());
+    UserSchemes again;
+    LoadAreaSchemes(appDir, again);
+    const AreaSchemeList& reloaded = again.AreaSchemes;
+    FUZZ_CHECK("area-file-choice-saved", reloaded.size() == got.size(),
+               QStringLiteral("%1 schemes, %2 after the choice").arg(got.size()).arg(reloaded.size()));
+    for (std::size_t n = 1; n < std::min(got.size(), reloaded.size()); ++n)
+        FUZZ_CHECK("area-file-choice-saved", sameScheme(got[n], reloaded[n]),
+                   QStringLiteral("scheme %1: <%2>, after the choice <%3>").arg(n).arg(got[n].Name, reloaded[n].Name));
     return 0;
 }

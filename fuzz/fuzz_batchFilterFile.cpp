@@ -16,8 +16,8 @@
 
 namespace {
 
-// Whether every text the read gave can stand in the file as it is: one with characters GBK lacks (a broken byte
-// read as U+FFFD) would get "?" for them. Values are read whole, so none is cut and none ends in a blank.
+// Whether every text the read gave can stand in the file as it is: the save keeps every character (GBK, else UTF-8),
+// U+FFFD of a broken byte and those GBK lacks too. Values are read whole, so none is cut and none ends in a blank.
 bool writable(const BatchFilterFileData& data)
 {
     for (const BatchCondition& c : data.conditions)

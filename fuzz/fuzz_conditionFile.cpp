@@ -1,10 +1,10 @@
-// The filter-condition file: loaded into the filter tabs' state, saved and loaded again; read the same as an
-// editor saves its text in UTF-8, bytes neither UTF-8 nor GBK and a file of nothing to read refused; saved as an
-// earlier version saved a list pasted as a column, on several lines, it loads the same, also with blank lines
-// between them, and with a note or a comment behind an ideographic blank between them, which the load names, and
-// with a key no reader wants between them, which ends the list and whose line the load names with every line below
-// it. The lines a load names as passed over, and the lists it says it read whole, are those the plain reading of the
-// lines finds (tests/support/joinedValues.h).
+// The filter-condition file: loaded into the filter tabs' state, saved and loaded again with every character; read
+// the same as an editor saves its text in UTF-8 or UTF-16, bytes neither UTF-8 nor GBK and a file of nothing to read
+// refused; saved as an earlier version saved a list pasted as a column, on several lines, it loads the same, also with
+// blank lines between them, and with a note or a comment behind an ideographic blank between them, which the load
+// names, and with a key no reader wants between them, which ends the list and whose line the load names with every
+// line below it. The lines a load names as passed over, and the lists it says it read whole, are those the plain
+// reading of the lines finds (tests/support/joinedValues.h).
 #include "betting/filter/ConditionPanel.h"
 #include "betting/filter/conditionFile.h"
 #include "betting/filter/conditionTable.h"
@@ -17,6 +17,7 @@
 #include "tests/support/joinedValues.h"
 
 #include <QSet>
+#include <QStringEncoder>
 
 #include <algorithm>
 
@@ -43,15 +44,6 @@ QString firstDifference(const ConditionState& a, const ConditionState& b)
             return it.key() + QStringLiteral(": <") + it.value().text + QStringLiteral("> / <") +
                    b.at(it.key()).text + QLatin1Char('>');
     return QStringLiteral("(a control only the reloaded state has)");
-}
-
-// Characters GBK lacks are saved as "?", so a state holding them reloads with the "?" in their place.
-bool writableInGbk(const ConditionState& state)
-{
-    for (auto it = state.controls().begin(); it != state.controls().end(); ++it)
-        if (Gbk::decode(Gbk::encode(it.value().text)) != it.value().text)
-            return false;
-    return true;
 }
 
 // The state as an earlier version saved it when its lists had been pasted as columns: the single blanks of a list's
@@ -143,10 +135,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                QStringLiteral("bytes that are no text were read, or refused without their line: ") + first.unreadable);
     FUZZ_CHECK("condition-nothing-read", !first.nothingRead || (!first.ok && state == freshState()),
                QStringLiteral("a file with nothing to read changed the conditions"));
-    // The text as an editor saves it, in UTF-8 with a byte order mark and without, loads into the same state.
+    // The text as an editor saves it, in UTF-8 with a byte order mark and without and in UTF-16 of either order,
+    // loads into the same state.
     if (encoding.readable) {
         const QString text = Gbk::decodeText(fuzz::bytesOf(data, size));
         QList<QByteArray> edited{"\xEF\xBB\xBF" + text.toUtf8()};
+        for (const auto order : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+            QStringEncoder utf16(order, QStringConverter::Flag::WriteBom);
+            edited << QByteArray(utf16(text));
+        }
         // (A text that begins with U+FEFF begins with the mark once saved without one; one of characters below
         // U+0800 only is GBK too without it, as is one with a code point no one assigned that GBK reads whole.)
         const bool longChar = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0x7FF; });
@@ -190,7 +187,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                result.unusable.join(u'\n'));
     FUZZ_CHECK("condition-round-trip", SaveFilterConditions(reloaded) == saved,
                QStringLiteral("the saved file saves differently after a reload"));
-    FUZZ_CHECK("condition-round-trip", reloaded == state || !writableInGbk(state), firstDifference(state, reloaded));
+    // Every character stays, one GBK lacks too (the save writes UTF-8 then).
+    FUZZ_CHECK("condition-round-trip", reloaded == state, firstDifference(state, reloaded));
     FUZZ_CHECK("condition-round-trip", result.joined.isEmpty() && result.passedOver.isEmpty(),
                QStringLiteral("a saved file has a value on lines"));
 

@@ -1,13 +1,27 @@
-// The text decoding every reader uses: whole texts and line by line must agree, and the encoding of a file is
-// decided by its bytes.
+// The text decoding every reader uses: whole texts and line by line must agree, the encoding of a file is decided by
+// its bytes, alike on a device and whole, and what the one writer saves of any text reads back as that text through
+// every reader.
 #include "fuzz/FuzzSupport.h"
 #include "platform/Gbk.h"
+#include "platform/TextWriting.h"
 
 #include <QBuffer>
 #include <QStringEncoder>
 #include <QStringList>
 
 #include <algorithm>
+
+namespace {
+
+QString shownUnits(const QString& text)
+{
+    QString out;
+    for (QChar c : text)
+        out += QStringLiteral("%1 ").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    return out;
+}
+
+} // namespace
 
 FUZZ_SET_UP()
 
@@ -46,6 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     scan.add(QByteArrayView(bytes).first(cut));
     scan.add(QByteArrayView(bytes).sliced(cut));
     FUZZ_CHECK("encoding-pieces", scan.result() == found, QStringLiteral("cut at %1").arg(cut));
+    // A streaming reader decides on the device as the writer's read-back decides on the bytes.
+    QBuffer whole;
+    whole.setData(bytes);
+    whole.open(QIODevice::ReadOnly);
+    Gbk::TextEncoding streamed;
+    FUZZ_CHECK("encoding-pieces", Gbk::detectEncoding(whole, streamed) && streamed == found && whole.pos() == 0,
+               QStringLiteral("read from a device"));
     const std::optional<Gbk::Encoding> utf16 = Gbk::utf16Mark(bytes);
     const QByteArray rest = bytes.sliced(found.bomBytes);
     FUZZ_CHECK("encoding-mark",
@@ -108,6 +129,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FUZZ_CHECK("encoding-editor", Gbk::decodeText(encoder(shown)) == shown,
                        QStringLiteral("saved as UTF-16"));
         }
+    }
+
+    // What the one writer of text files saves of a text reads back as that text, line ends aside, through the
+    // writer's own read-back and a streaming reader alike: the GBK text of the bytes and, when they are readable, the
+    // text of their own encoding (UTF-16 too, a code point no one assigned too), whatever its characters (GBK that
+    // would begin with a UTF-16 mark, or pass for UTF-8, is saved in UTF-8). (Broken UTF-16 decodes with its lone
+    // surrogates, which no reader hands on: it ends a reading there.)
+    QStringList texts{text};
+    if (found.readable)
+        texts << Gbk::decodeText(bytes);
+    for (const QString& saved : std::as_const(texts)) {
+        const QStringList lines = Gbk::splitLines(saved);
+        QByteArray written = savedTextBytes(withCrlf(saved)).bytes;
+        FUZZ_CHECK("saved-text-read-back", Gbk::splitLines(Gbk::decodeText(written)) == lines,
+                   QStringLiteral("read back whole: ") + shownUnits(saved));
+        QBuffer device(&written);
+        device.open(QIODevice::ReadOnly);
+        Gbk::TextEncoding encoding;
+        if (!Gbk::detectEncoding(device, encoding))
+            fuzz::fail("saved-text-read-back", QStringLiteral("the device"));
+        Gbk::LineReader reader(device);
+        reader.readAs(encoding);
+        Gbk::Codec lineCodec(encoding.encoding);
+        QStringList streamed;
+        QByteArray line;
+        while (reader.next(line))
+            streamed << lineCodec.decode(line);
+        FUZZ_CHECK("saved-text-read-back", streamed == lines, QStringLiteral("read back in lines: ") + shownUnits(saved));
     }
 
     // Written and read as a file, line ends become CR LF and the text stays: the program writes GBK, which reads

@@ -21,6 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Written at close and read at the next start, the keys the window writes are what it had.
     IniFile ini(path);
     s.write(ini);
+    // A file read only up to its damage (broken UTF-16 ends there) is not written over: the start sets it aside first.
+    if (ini.damage()) {
+        FUZZ_CHECK("main-settings-write", !ini.save() && !ini.refusal().isEmpty(), ini.refusal());
+        return 0;
+    }
     if (!ini.save())
         fuzz::fail("main-settings-write", path);
     const MainSettings again = MainSettings::read(IniFile(path));

@@ -1,7 +1,9 @@
 // The matrix schemes' file, read in one pass: it gives what looking each key up by the settings-file rules gives,
-// section matrix1, matrix2, … up to the first without a name or a count, those too large skipped; names whole.
+// section matrix1, matrix2, … up to the first without a name or a count, those too large skipped; names whole; and a
+// choice written into it leaves every scheme as it was.
 #include "core/schemeLoading.h"
 #include "fuzz/FuzzSupport.h"
+#include "platform/IniFile.h"
 #include "platform/ProfileLookup.h"
 
 #include <QDir>
@@ -84,5 +86,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                    QStringLiteral("scheme %1: <%2>, looked up <%3>").arg(n).arg(got[n].Name, expected.schemes[n].Name));
     FUZZ_CHECK("matrix-file-choice", outcome.used == expected.used,
                QStringLiteral("choice %1, looked up %2").arg(outcome.used).arg(expected.used));
+
+    // A choice on the analysis tab writes its one entry through the one writer, whatever encoding the file was read
+    // in (UTF-16, GBK whose bytes pass for UTF-8, names GBK lacks): the file loads the same schemes again.
+    IniFile chosen(path);
+    chosen.writeInteger(QStringLiteral("Used"), QStringLiteral("idx"), 1);
+    if (!chosen.save())
+        fuzz::fail("matrix-file-choice-saved", chosen.refusal());
+    UserSchemes again;
+    LoadMatrixSchemes(appDir, again);
+    const std::vector<HLTFilter>& reloaded = again.MatrixSchemes;
+    FUZZ_CHECK("matrix-file-choice-saved", reloaded.size() == got.size(),
+               QStringLiteral("%1 schemes, %2 after the choice").arg(got.size()).arg(reloaded.size()));
+    for (std::size_t n = 1; n < std::min(got.size(), reloaded.size()); ++n)
+        FUZZ_CHECK("matrix-file-choice-saved", sameScheme(got[n], reloaded[n]),
+                   QStringLiteral("scheme %1: <%2>, after the choice <%3>").arg(n).arg(got[n].Name, reloaded[n].Name));
     return 0;
 }

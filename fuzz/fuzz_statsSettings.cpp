@@ -28,9 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                QStringLiteral("an item index outside its list"));
     DetailBoundsUsable(read);
 
-    // Saved into the same file, the settings read back as they were.
-    if (!SaveDetailIntegerSettings(path, read))
-        fuzz::fail("stats-settings-write", path);
+    // Saved into the same file, the settings read back as they were. A file read only up to its damage (broken
+    // UTF-16 ends there) is not written over: the start sets it aside first.
+    QString refusal;
+    if (!SaveDetailIntegerSettings(path, read, &refusal)) {
+        FUZZ_CHECK("stats-settings-write", IniFile(path).damage() && !refusal.isEmpty(), path);
+        return 0;
+    }
     const DetailIntegerSettings again = ReadDetailIntegerSettings(IniFile(path));
     if (writable(read))
         FUZZ_CHECK("settings-round-trip", again == read, QStringLiteral("the settings read differently after a save"));

@@ -41,6 +41,7 @@ declare -A RUNS=(
     [fuzz_ini]=600
     [fuzz_linkageSearch]=2000
     [fuzz_mainSettings]=1800
+    [fuzz_matrixFile]=1200
     [fuzz_masterStore]=2000
     [fuzz_oldStores]=600
     [fuzz_paramFile]=2000

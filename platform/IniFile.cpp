@@ -50,6 +50,15 @@ bool isAsciiText(const QString& text)
     return true;
 }
 
+// The bytes of the text in UTF-8, a pair of surrogates as one character of four.
+qsizetype utf8Bytes(QStringView text)
+{
+    qsizetype bytes = 0;
+    for (const QChar c : text)
+        bytes += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 || c.isSurrogate() ? 2 : 3;
+    return bytes;
+}
+
 bool isBlankLine(const QString& text)
 {
     return trimmedBlanks(text).isEmpty();
@@ -146,6 +155,7 @@ Gbk::TextEncoding IniFile::load(const QByteArray& bytes)
     Gbk::Codec codec(encoding.encoding);
     // A file read as UTF-8 or UTF-16 keeps only its text: the save decides the encoding again (saveUserText).
     const bool keepRaw = encoding.encoding == Gbk::Encoding::Gbk;
+    m_linesEncoding = encoding.encoding;
     for (const QByteArray& raw : rawLines) {
         Line line = parse(codec.decode(raw));
         // Plain ASCII is saved from the text byte for byte; only other bytes need keeping as read.
@@ -301,13 +311,16 @@ std::optional<QString> IniFile::readWholeString(const QString& section, const QS
     if (!line)
         return def;
     const QStringView raw = QStringView(line->text).mid(line->text.indexOf(u'=') + 1);
-    // The value's bytes in the file: those read when they were not all ASCII (a "=" byte is never part of a GBK
-    // character, so the first one is the text's), else those the text is written as.
+    // The value's bytes in the file as its readers hold them: those read when they were not all ASCII (a "=" byte is
+    // never part of a GBK character, so the first one is the text's); of a file read as UTF-8 or UTF-16, which keeps
+    // only its text, its UTF-8, which the readers at start count; else those the text is written as.
     const QStringView text = trimmedBlanks(raw);
     qsizetype bytes = text.size();
     if (line->read)
         bytes = ProfileLookup::trimmedBlanks(QByteArrayView(line->raw).sliced(line->raw.indexOf('=') + 1)).size();
-    else if (text.size() * 2 > ProfileLookup::MaxWholeValueBytes)
+    else if (m_linesEncoding != Gbk::Encoding::Gbk && text.size() * 3 > ProfileLookup::MaxWholeValueBytes)
+        bytes = utf8Bytes(text);
+    else if (m_linesEncoding == Gbk::Encoding::Gbk && text.size() * 2 > ProfileLookup::MaxWholeValueBytes)
         bytes = Gbk::encode(text.toString()).size();
     if (bytes > ProfileLookup::MaxWholeValueBytes)
         return std::nullopt;

@@ -63,7 +63,8 @@ public:
 
     QString readString(const QString& section, const QString& key, const QString& def = QString()) const;
     // The value as the file holds it, also beyond the 2047 bytes readString gives (ProfileLookup::valueFits);
-    // nothing when it is longer than ProfileLookup::MaxWholeValueBytes.
+    // nothing when it is longer than ProfileLookup::MaxWholeValueBytes, counted as the other readers count it (a
+    // file read as UTF-8 or UTF-16 in UTF-8).
     std::optional<QString> readWholeString(const QString& section, const QString& key,
                                            const QString& def = QString()) const;
     // The default when the key is missing or its value is not an integer (decimal, or $hex / 0x hex) apart from
@@ -143,6 +144,8 @@ private:
     bool m_notRegular = false;
     std::optional<TextDamage> m_damage;
     std::optional<Gbk::TextEncoding> m_read; // how the file was read; nothing when it was not
+    // The encoding the lines were read in, also of bytes not on disk.
+    Gbk::Encoding m_linesEncoding = Gbk::Encoding::Gbk;
     bool m_setAside = false; // the damaged file stands whole under another name
     QString m_refusal;
     std::vector<Line> m_preamble; // lines before the first section

@@ -203,8 +203,9 @@ TextSave saveText(const QString& path, const SavedText& saved, const QString& te
         return save;
     save.ok = true;
     save.written = true;
-    const bool wasGbk = !read || read->encoding == Gbk::Encoding::Gbk;
-    if (saved.encoding != Gbk::Encoding::Gbk && wasGbk) {
+    // A file an editor saved in UTF-16 changes its encoding as a GBK one does: only one read as UTF-8 stays so.
+    const bool wasUtf8 = read && read->encoding == Gbk::Encoding::Utf8;
+    if (saved.encoding == Gbk::Encoding::Utf8 && !wasUtf8) {
         TextSaveNoticeList& list = TextSaveNoticeList::instance();
         if (const auto tell = list.take(path)) {
             save.notice = noticeText(path, saved);

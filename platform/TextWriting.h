@@ -56,8 +56,8 @@ struct TextSave
     // When nothing was written although the write could have been tried: textWriteRefusal. Empty when the file could
     // not be written (Tavrin::writeProblemText tells why).
     QString refusal;
-    // What the user is told of a file that had been GBK, or is new, and is now written in UTF-8; only the first time
-    // for that file in this run. Empty otherwise.
+    // What the user is told of a file that had been GBK or UTF-16, or is new, and is now written in UTF-8; only the
+    // first time for that file in this run. Empty otherwise.
     QString notice;
 };
 

@@ -325,6 +325,36 @@ private slots:
         }
     }
 
+    // A file an editor saved in UTF-8 or UTF-16 is held by every reader as UTF-8: a whole read bounds a value's UTF-8
+    // bytes, as the look-up of the condition files and the readers at start do, not the GBK it would take (球 is three
+    // bytes in UTF-8, two in GBK).
+    void wholeValueIsBoundedInTheFilesEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("fits");
+        const qsizetype most = ProfileLookup::MaxWholeValueBytes / 3;
+        for (const bool past : {false, true}) {
+            const QString text = QStringLiteral("[S]\r\nK=") + QString(most + (past ? 1 : 0), QChar(0x7403)) +
+                                 QStringLiteral("\r\nL=1\r\n");
+            const char* where = past ? "past the bound" : "at the bound";
+            QTest::addRow("UTF-8, %s", where) << text.toUtf8() << !past;
+            QTest::addRow("UTF-16LE, %s", where) << utf16FileBytes(text) << !past;
+            QTest::addRow("UTF-16BE, %s", where) << utf16FileBytes(text, true) << !past;
+        }
+    }
+    void wholeValueIsBoundedInTheFilesEncoding()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, fits);
+        const QString file = writeFileBytes(path(QStringLiteral("whole-encoded.ini")), bytes);
+        const IniFile ini(file);
+        QVERIFY(!ini.damage());
+        QCOMPARE(ini.readWholeString(QStringLiteral("S"), QStringLiteral("K")).has_value(), fits);
+        QCOMPARE(ini.readString(QStringLiteral("S"), QStringLiteral("L")), QStringLiteral("1"));
+        const ProfileLookup lookup(file, nullptr, ProfileLookup::Values::Whole);
+        QCOMPARE(!lookup.longValue().has_value(), fits);
+    }
+
     // What is written after "=", counted in GBK: a read gives the value whole up to 2047 of them.
     void writtenValueBytes_data()
     {
@@ -699,6 +729,23 @@ private slots:
             << "1" << Gbk::encode(QStringLiteral("[Area1]\r\nName=前三\r\naCount=1\r\n"));
         QTest::newRow("broken bytes kept as read") << QByteArray("[Area1]\r\nName=\x81 x\r\n") << "aCount"
                                                    << "1" << QByteArray("[Area1]\r\nName=\x81 x\r\naCount=1\r\n");
+        // An editor's UTF-16 is never written again, nor mixed with GBK: left alone while its lines stay, else written
+        // as any text is.
+        QTest::newRow("UTF-16LE with a value GBK lacks, written again as it was") << utf16FileBytes(emoji) << "Name"
+                                                                                  << "前三😀" << utf16FileBytes(emoji);
+        QTest::newRow("UTF-16BE with a value GBK lacks, another key")
+            << utf16FileBytes(emoji, true) << "aCount"
+            << "1" << mark + (emoji + QStringLiteral("aCount=1\r\n")).toUtf8();
+        QTest::newRow("UTF-16LE that GBK holds, another key")
+            << utf16FileBytes(QStringLiteral("[Area1]\r\nName=前三\r\n")) << "aCount"
+            << "1" << Gbk::encode(QStringLiteral("[Area1]\r\nName=前三\r\naCount=1\r\n"));
+        // 瘢逗 (F1 A3 B6 BA) is also UTF-8 of a code point no one assigned: read as GBK, and written so.
+        const QString foreign = QStringLiteral("[Area1]\r\nName=瘢逗\r\n");
+        QTest::newRow("GBK that is also UTF-8, another key")
+            << Gbk::encode(foreign) << "aCount"
+            << "1" << Gbk::encode(foreign + QStringLiteral("aCount=1\r\n"));
+        QTest::newRow("a value of GBK that is also UTF-8") << QByteArray("[Area1]\r\nName=x\r\n") << "Name"
+                                                           << "瘢逗" << Gbk::encode(foreign);
     }
 
     void savesSoThatTheFileReadsBack()

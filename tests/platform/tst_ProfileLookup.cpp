@@ -283,7 +283,8 @@ private slots:
         QCOMPARE(refusal, FileReading::notTextRefusal(path, lookup.encoding(), line));
     }
 
-    // A settings file read as UTF-8 or with a mark is saved in GBK without the mark, the same text.
+    // A settings file read as UTF-8 or UTF-16, or with a mark, whose text GBK holds is saved in GBK without the mark,
+    // the same text.
     void savesEditorsFilesInGbk_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -291,6 +292,8 @@ private slots:
         QTest::newRow("GBK with a mark") << "\xEF\xBB\xBF" + Gbk::encode(file);
         QTest::newRow("UTF-8") << file.toUtf8();
         QTest::newRow("UTF-8 with a mark") << "\xEF\xBB\xBF" + file.toUtf8();
+        QTest::newRow("UTF-16LE") << utf16FileBytes(file);
+        QTest::newRow("UTF-16BE") << utf16FileBytes(file, true);
     }
     void savesEditorsFilesInGbk()
     {

@@ -81,7 +81,7 @@ private slots:
 
     // The one writer of a text file: GBK where GBK holds the text and its reader gives the bytes back as the text,
     // else UTF-8 behind a byte order mark, so that no character is lost; nothing written when the file's lines are
-    // these already; a file that was GBK, or new, and is now UTF-8 is named once.
+    // these already; a file that was GBK or UTF-16, or new, and is now UTF-8 is named once.
     void savesEachTextSoThatItReadsBack_data()
     {
         QTest::addColumn<QByteArray>("before"); // "missing": no file
@@ -126,6 +126,34 @@ private slots:
             << mark + (emoji + QStringLiteral("idx=1\r\n")).toUtf8() << true << QString();
         QTest::newRow("read as UTF-8 with a mark, unchanged")
             << mark + emoji.toUtf8() << utf8 << emoji << mark + emoji.toUtf8() << false << QString();
+        // An editor's "Unicode": left alone while its lines stay, else written as any text is, never in UTF-16. A file
+        // that was UTF-16 and is now UTF-8 changed its encoding as a GBK one does: named.
+        const int utf16le = int(Gbk::Encoding::Utf16Le);
+        const int utf16be = int(Gbk::Encoding::Utf16Be);
+        const QString changed = QStringLiteral("[Used]\r\nidx=1\r\n");
+        QTest::newRow("read as UTF-16LE, unchanged")
+            << utf16FileBytes(plain) << utf16le << plain << utf16FileBytes(plain) << false << QString();
+        QTest::newRow("read as UTF-16BE with characters GBK lacks, unchanged")
+            << utf16FileBytes(emoji, true) << utf16be << emoji << utf16FileBytes(emoji, true) << false << QString();
+        QTest::newRow("read as UTF-16LE, changed")
+            << utf16FileBytes(plain) << utf16le << plain + changed << Gbk::encode(plain + changed) << true << QString();
+        QTest::newRow("read as UTF-16BE, changed") << utf16FileBytes(plain, true) << utf16be << plain + changed
+                                                   << Gbk::encode(plain + changed) << true << QString();
+        QTest::newRow("read as UTF-16LE with characters GBK lacks, changed")
+            << utf16FileBytes(emoji) << utf16le << emoji + changed << mark + (emoji + changed).toUtf8() << true
+            << named;
+        QTest::newRow("read as UTF-16BE with characters GBK lacks, changed")
+            << utf16FileBytes(emoji, true) << utf16be << emoji + changed << mark + (emoji + changed).toUtf8() << true
+            << named;
+        // GBK whose bytes are also UTF-8, of a character no one assigned (瘢逗 is U+63DBA): the reader takes them as
+        // GBK, so the writer keeps them so.
+        const QString foreign = QStringLiteral("[Area1]\r\nName=瘢逗\r\n");
+        QTest::newRow("GBK that is also UTF-8 of no assigned character, a new file")
+            << missing << notRead << foreign << Gbk::encode(foreign) << true << QString();
+        QTest::newRow("GBK that is also UTF-8 of no assigned character, unchanged")
+            << Gbk::encode(foreign) << gbk << foreign << Gbk::encode(foreign) << false << QString();
+        QTest::newRow("GBK that is also UTF-8 of no assigned character, changed")
+            << Gbk::encode(foreign) << gbk << foreign + changed << Gbk::encode(foreign + changed) << true << QString();
     }
 
     void savesEachTextSoThatItReadsBack()
