@@ -1,43 +1,22 @@
 #include "tests/support/UnprivilegedRun.h"
 
 #include "tests/support/ArrivalWait.h"
+#include "tests/support/Sanitized.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <cerrno>
-#include <grp.h>
-#include <linux/capability.h>
 #include <pwd.h>
-#include <sys/prctl.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace UnprivilegedRun {
 
 namespace {
 
-// The child's exit when it could not become nobody; a test program's own exit counts its failures, one at most here.
-constexpr int NotSwitchedExit = 120;
-
-// Runs in the child between its fork and its exec. The test program and its data may sit under a folder only root
-// may search (a checkout in /root): unless its reads must be bound, nobody keeps the right to read and search
-// everywhere, none to write.
-void becomeNobody(uid_t uid, gid_t gid, Reads reads)
-{
-    if (::prctl(PR_SET_KEEPCAPS, 1, 0, 0, 0) != 0 || ::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 ||
-        ::setuid(uid) != 0 || ::getuid() != uid || ::geteuid() != uid)
-        ::_exit(NotSwitchedExit);
-    if (reads == Reads::AsModesSay)
-        return;
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2]{};
-    data[0].permitted = data[0].effective = data[0].inheritable = 1u << CAP_DAC_READ_SEARCH;
-    // Without it the child reaches only what nobody may; the start then says so.
-    if (::syscall(SYS_capset, &header, data) == 0)
-        ::prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_RAISE, CAP_DAC_READ_SEARCH, 0, 0);
-}
+// The system's tool that starts a program as another user (util-linux, on every Debian system): no code of ours runs
+// in the child between its fork and its exec, where little is safe in a program that runs threads.
+const QString SwitchTool = QStringLiteral("setpriv");
 
 } // namespace
 
@@ -49,6 +28,12 @@ bool isRoot()
 Outcome currentRow(const QObject& test, Reads reads)
 {
     Outcome outcome;
+    // Qt starts a child by a clone that shares the parent's memory, which the thread checker's runtime cannot follow;
+    // these rows are about files, and the other builds run them.
+    if (TAVRIN_THREAD_SANITIZED) {
+        outcome.notRun = QStringLiteral("the thread checker cannot follow a child this program starts");
+        return outcome;
+    }
     const passwd* user = ::getpwnam("nobody");
     if (!user) {
         outcome.notRun = QStringLiteral("no user nobody on this system");
@@ -71,11 +56,18 @@ Outcome currentRow(const QObject& test, Reads reads)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home.path());
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    // The test program and its data may sit under a folder only root may search (a checkout in /root): unless its reads
+    // must be bound, nobody keeps the right to read and search everywhere, none to write.
+    QStringList arguments{QStringLiteral("--reuid=%1").arg(uid), QStringLiteral("--regid=%1").arg(gid),
+                          QStringLiteral("--clear-groups")};
+    if (reads == Reads::Everywhere)
+        arguments << QStringLiteral("--inh-caps=+dac_read_search") << QStringLiteral("--ambient-caps=+dac_read_search");
+    arguments << QStringLiteral("--") << QCoreApplication::applicationFilePath()
+              << QString::fromLatin1(test.metaObject()->className()) << row;
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.setChildProcessModifier([uid, gid, reads] { becomeNobody(uid, gid, reads); });
-    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(test.metaObject()->className()), row});
+    child.start(SwitchTool, arguments);
     if (!child.waitForStarted(ArrivalWaitMs)) {
         outcome.notRun = QStringLiteral("the test program could not be started as nobody: ") + child.errorString();
         return outcome;
@@ -86,8 +78,9 @@ Outcome currentRow(const QObject& test, Reads reads)
         child.waitForFinished();
     }
     outcome.output = QString::fromLocal8Bit(child.readAll());
-    if (child.exitStatus() == QProcess::NormalExit && child.exitCode() == NotSwitchedExit) {
-        outcome.notRun = QStringLiteral("the system refused to switch to the user nobody");
+    // The tool's own complaint: it could not switch, or could not start the program as nobody.
+    if (outcome.output.startsWith(SwitchTool + u':')) {
+        outcome.notRun = QStringLiteral("the test program could not run as nobody: ") + outcome.output.trimmed();
         return outcome;
     }
     outcome.passed =
