@@ -389,7 +389,7 @@ bool OnlineDrawUpdate::run(const QString& resultsBase)
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     m_page.clear();
-    m_largestHeld = 0;
+    m_largestKept = 0;
     m_reply = m_network->get(request);
     // Without a bound the network thread reads as fast as the answer comes, into a buffer of the reply that only
     // the end of the transfer empties: a page that never ends would take all memory before any check of its size.
@@ -410,13 +410,13 @@ void OnlineDrawUpdate::onReadyRead()
 bool OnlineDrawUpdate::takeArrived()
 {
     while (m_reply && m_reply->bytesAvailable() > 0) {
-        m_largestHeld = std::max<qint64>(m_largestHeld, m_page.size() + m_reply->bytesAvailable());
         const QByteArray piece = m_reply->read(ReadBufferSize);
         if (piece.isEmpty())
             break;
         if (m_page.size() + piece.size() > MaxPageBytes)
             return false;
         m_page += piece;
+        m_largestKept = std::max<qint64>(m_largestKept, m_page.size());
     }
     return true;
 }

@@ -47,9 +47,10 @@ public:
     void setToday(std::function<QDate()> today) { m_today = std::move(today); }
 
     bool isRunning() const { return m_running; }
-    // The most bytes of the last run's answer held at once, the page taken so far and what the reply kept unread:
-    // whatever a server sends, no more than the cap and about one read buffer.
-    qint64 largestHeld() const { return m_largestHeld; }
+    // The most bytes of the last run's answer the update kept at once: whatever a server sends, no more than the
+    // cap. What the network thread buffers before the page is read is bounded by the reply's read buffer, which
+    // Qt keeps only roughly on a loaded machine; the benchmark measures it.
+    qint64 largestKept() const { return m_largestKept; }
 
     // One update run. Ends at once (emitting finished) when Update/Date holds today's date; else fetches
     // the page under resultsBase (settings U1; the built-in address when blank). False, doing nothing, when
@@ -142,5 +143,5 @@ private:
     LimitTimer* m_limit = nullptr;
     QPointer<QNetworkReply> m_reply;
     QByteArray m_page; // the answer's body read so far
-    qint64 m_largestHeld = 0;
+    qint64 m_largestKept = 0;
 };

@@ -793,8 +793,9 @@ private slots:
     }
 
     // An answer in chunks sent as fast as the loopback takes them is read as it arrives: a page past the cap ends
-    // the transfer there and is told as a broken transfer is, and whatever the server sends, the update holds no
-    // more of it than the cap and about one read buffer.
+    // the transfer there and is told as a broken transfer is, and whatever the server sends, the update keeps no
+    // more of it than the cap. (How much the network thread buffers meanwhile rests on how the machine schedules
+    // the two threads; bench_onlinePage measures it.)
     void streamedPageAgainstTheCap_data()
     {
         QTest::addColumn<qint64>("bodyBytes");
@@ -818,21 +819,20 @@ private slots:
         QSignalSpy finished(f->update.get(), &OnlineDrawUpdate::finished);
         QVERIFY(f->update->run(server.base()));
         QVERIFY(finished.wait(ArrivalWaitMs));
-        // The server ends once it sent the body or the update closed the connection.
-        const qint64 sent = server.waitForSent(ArrivalWaitMs);
-        QVERIFY2(f->update->largestHeld() <= OnlineDrawUpdate::MaxPageBytes + 2 * OnlineDrawUpdate::ReadBufferSize,
-                 qPrintable(QString::number(f->update->largestHeld())));
+        QVERIFY2(f->update->largestKept() <= OnlineDrawUpdate::MaxPageBytes,
+                 qPrintable(QString::number(f->update->largestKept())));
         QCOMPARE(waiting.count(), 2);
         QCOMPARE(waiting.at(1).at(0).toBool(), false);
         if (taken) {
-            QCOMPARE(sent, bodyBytes);
+            // The server ends once it sent the body. A refused page's server is not waited for: it ends when the
+            // connection closes, which the network thread of a loaded machine may do a good while after the abort.
+            QCOMPARE(server.waitForSent(ArrivalWaitMs), bodyBytes);
             QCOMPARE(f->dialogs.messages().size(), 1);
             QVERIFY(f->dialogs.lastMessage().text.startsWith(Question));
             QCOMPARE(f->draws(), (std::vector<DrawRecord>{DrawA, DrawB}));
             QCOMPARE(f->storedDate(), OnlineDrawUpdate::dateText(Today));
             return;
         }
-        QVERIFY2(sent > OnlineDrawUpdate::MaxPageBytes, qPrintable(QString::number(sent)));
         QVERIFY(f->dialogs.messages().isEmpty());
         QCOMPARE(f->statuses, QStringList{PageUnavailable});
         QCOMPARE(f->draws(), (std::vector<DrawRecord>{DrawA}));

@@ -1,5 +1,9 @@
 #include "tests/support/StreamingPageServer.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -121,10 +125,16 @@ qint64 StreamingPageServer::waitForSent(int milliseconds)
 {
     if (m_child <= 0)
         return m_sent;
+    // The caller's events go on meanwhile: a reply it aborted is deleted, and what the network thread still sends
+    // it is dropped rather than queued for a thread that does not run.
+    const QDeadlineTimer deadline(milliseconds);
     pollfd ready{m_report, POLLIN, 0};
     int polled = 0;
-    while ((polled = ::poll(&ready, 1, milliseconds)) < 0 && errno == EINTR) {
-    }
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        polled = ::poll(&ready, 1, 10);
+    } while ((polled == 0 || (polled < 0 && errno == EINTR)) && !deadline.hasExpired());
     qint64 sent = -1;
     if (polled != 1 || ::read(m_report, &sent, sizeof sent) != ssize_t(sizeof sent))
         return -1;

@@ -26,8 +26,8 @@ public:
     bool isListening() const { return m_child > 0; }
     // "http://127.0.0.1:<port>/"
     QString base() const;
-    // Waits up to the given time for the child to end its answer: the bytes of body it sent, -1 when it has not
-    // ended by then.
+    // Waits up to the given time for the child to end its answer, running the caller's events: the bytes of body it
+    // sent, -1 when it has not ended by then.
     qint64 waitForSent(int milliseconds);
 
 private:
